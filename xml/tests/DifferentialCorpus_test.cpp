@@ -32,7 +32,7 @@ std::string Lf(std::string s) {
   return out;
 }
 
-void Dump(const TXmlNode* node, int depth, std::string& out) {
+void DumpTree(const TXmlNode* node, int depth, std::string& out) {
   const std::string pad(static_cast<size_t>(depth) * 2, ' ');
   switch (node->Kind()) {
     case nkElement:
@@ -40,7 +40,7 @@ void Dump(const TXmlNode* node, int depth, std::string& out) {
       for (int i = 0; i < node->AttributeCount(); ++i)
         out += " " + node->AttributeName(i) + "=[" + node->AttributeValue(i) + "]";
       out += " {" + Lf(node->GetValueText()) + "}\n";
-      for (int i = 0; i < node->GetChildCount(); ++i) Dump(node->GetChild(i), depth + 1, out);
+      for (int i = 0; i < node->GetChildCount(); ++i) DumpTree(node->GetChild(i), depth + 1, out);
       return;
     case nkCharData:
       out += pad + "T {" + Lf(node->GetValueText()) + "}\n";
@@ -76,7 +76,7 @@ TEST(XmlDifferentialCorpus, SameTreeAsAnIndependentParser) {
     doc.StrictProlog = true;
     doc.LoadFromFile(testsupport::DataPath(std::string(base) + ".xml"));
     std::string dump;
-    Dump(doc.GetRoot(), 0, dump);
+    DumpTree(doc.GetRoot(), 0, dump);
     EXPECT_EQ(dump, expected);
   }
 }

@@ -24,6 +24,7 @@
 #include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/WideConvert.h"
 #include "toolkit/tests/TempFolder.h"
+#include "toolkit/tests/win32/WindowText.h"
 #include "unicode_controls/win32/IniHelpers.h"
 #include "unicode_controls/win32/UniComCtrls.h"
 #include "unicode_controls/win32/UniComboBox.h"
@@ -34,6 +35,8 @@
 
 namespace tk {
 namespace {
+
+using controlstest::WindowText;
 
 // Runs `step` from the modal loop's idle time until it returns true.
 class TWhileModal {
@@ -60,14 +63,6 @@ T* ShownForm() {
   for (int i = 0; i < Screen->FormCount(); ++i)
     if (auto* form = dynamic_cast<T*>(Screen->Forms(i)); form && form->Visible()) return form;
   return nullptr;
-}
-
-WideString WindowText(HWND wnd) {
-  const int length = GetWindowTextLengthW(wnd);
-  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
-  GetWindowTextW(wnd, reinterpret_cast<LPWSTR>(text.data()), length + 1);
-  text.resize(static_cast<size_t>(length));
-  return text;
 }
 
 TEST(AboutDialog, ShowsTheVersionWhateverItsDefinitionSays) {

@@ -6,6 +6,7 @@
 
 #include "toolkit/base/Types.h"
 #include "toolkit/platform/win32/Win32.h"
+#include "toolkit/tests/win32/WindowText.h"
 
 namespace tk {
 
@@ -36,25 +37,18 @@ class TMessageBoxAnswer {
     static thread_local TMessageBoxAnswer* current = nullptr;
     return current;
   }
-  static WideString WindowText(HWND wnd) {
-    const int length = GetWindowTextLengthW(wnd);
-    std::u16string text(static_cast<size_t>(length) + 1, u'\0');
-    GetWindowTextW(wnd, reinterpret_cast<LPWSTR>(text.data()), length + 1);
-    text.resize(static_cast<size_t>(length));
-    return text;
-  }
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
     TMessageBoxAnswer* self = Current();
     HWND box = FindWindowW(L"#32770", nullptr);
     if (!self || !box || !IsWindowVisible(box) ||
         GetWindowThreadProcessId(box, nullptr) != GetCurrentThreadId())
       return;
-    TBox seen{WindowText(box), {}, false};
+    TBox seen{controlstest::WindowText(box), {}, false};
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
       if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON && IsWindowVisible(child) &&
           SendMessageW(child, STM_GETICON, 0, 0))
         seen.Icon = true;
-      if (GetDlgCtrlID(child) == 0xFFFF) seen.Text = WindowText(child);  // the box's text
+      if (GetDlgCtrlID(child) == 0xFFFF) seen.Text = controlstest::WindowText(child);  // the box's text
     }
     self->Boxes.push_back(seen);
     // Posted: the box's loop takes it before its next timer message.

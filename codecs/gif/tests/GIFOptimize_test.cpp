@@ -13,8 +13,8 @@ using namespace gif_test;
 
 namespace {
 
-TGIFSubImage* AddFrame(TGIFPictureCore& p, int left, int top, int w, int h, Byte fill, int transparent = -1,
-                       Byte disposal = 0) {
+TGIFSubImage* AddFrameAt(TGIFPictureCore& p, int left, int top, int w, int h, Byte fill, int transparent = -1,
+                         Byte disposal = 0) {
   auto* frame = Create<TGIFSubImage>(&p);
   p.Frames->Add(frame);
   frame->SetFrameBounds(left, top, w, h);
@@ -54,7 +54,7 @@ std::vector<std::vector<Byte>> Screens(TGIFPictureCore& p) {
 TEST(GIFOptimize, CropTransparent) {
   TGIFPictureCore p;
   Palette(p);
-  TGIFSubImage* frame = AddFrame(p, 2, 1, 10, 10, 3, 3);
+  TGIFSubImage* frame = AddFrameAt(p, 2, 1, 10, 10, 3, 3);
   frame->PixelData[4 * 10 + 3] = 1;
   CropTransparent(frame);
   EXPECT_EQ(frame->Left(), 5);
@@ -62,7 +62,7 @@ TEST(GIFOptimize, CropTransparent) {
   EXPECT_EQ(frame->Width(), 1);
   EXPECT_EQ(frame->Height(), 1);
   EXPECT_EQ(frame->PixelData, std::vector<Byte>{1});
-  TGIFSubImage* clear = AddFrame(p, 0, 0, 4, 4, 3, 3);
+  TGIFSubImage* clear = AddFrameAt(p, 0, 0, 4, 4, 3, 3);
   CropTransparent(clear);
   EXPECT_TRUE(clear->IsEmpty());
 }
@@ -77,8 +77,8 @@ TEST(GIFOptimize, DisposalResetNeedsTheNextFrameToCoverThisOne) {
                         Case{"next frame covering", {0, 0, 12, 12}, dpUnspecified}}) {
     TGIFPictureCore p;
     Palette(p);
-    AddFrame(p, 1, 1, 8, 8, 0, -1, dpRestoreBackground);
-    AddFrame(p, c.next.Left, c.next.Top, c.next.Right - c.next.Left, c.next.Bottom - c.next.Top, 1);
+    AddFrameAt(p, 1, 1, 8, 8, 0, -1, dpRestoreBackground);
+    AddFrameAt(p, c.next.Left, c.next.Top, c.next.Right - c.next.Left, c.next.Bottom - c.next.Top, 1);
     p.OptimizeFrames(opCleanup, rdNone);
     ASSERT_NE(p.Frames->Frame(0)->GraphicControlExtension, nullptr) << c.name;
     EXPECT_EQ(p.Frames->Frame(0)->GraphicControlExtension->DisposalMethod(), c.disposal) << c.name;
@@ -89,11 +89,11 @@ TEST(GIFOptimize, MergingAndCroppingKeepWhatTheAnimationShows) {
   // A frame that repeats most of the previous one, then one identical to it.
   TGIFPictureCore p;
   Palette(p);
-  AddFrame(p, 0, 0, 12, 12, 0);
-  TGIFSubImage* second = AddFrame(p, 0, 0, 12, 12, 0);
+  AddFrameAt(p, 0, 0, 12, 12, 0);
+  TGIFSubImage* second = AddFrameAt(p, 0, 0, 12, 12, 0);
   for (int y = 3; y < 6; ++y)
     for (int x = 4; x < 9; ++x) second->PixelData[static_cast<size_t>(y * 12 + x)] = 2;
-  AddFrame(p, 0, 0, 12, 12, 0);
+  AddFrameAt(p, 0, 0, 12, 12, 0);
   const auto before = Screens(p);
   p.OptimizeFrames(opMergeFrames | opCrop | opCleanup, rdNone);
   ASSERT_GE(p.Frames->Count(), 2);
@@ -124,8 +124,8 @@ TEST(GIFOptimize, ImageMagickAnimationsShowTheSameAfterOptimising) {
 TEST(GIFOptimize, ReductionIsNotMadeHere) {
   TGIFPictureCore p;
   Palette(p);
-  AddFrame(p, 0, 0, 2, 2, 1);
-  AddFrame(p, 0, 0, 2, 2, 2);
+  AddFrameAt(p, 0, 0, 2, 2, 1);
+  AddFrameAt(p, 0, 0, 2, 2, 2);
   const auto before = SaveBytes(p);
   p.OptimizeFrames(opReduceColors, rdNetscape);
   EXPECT_EQ(SaveBytes(p), before);

@@ -21,11 +21,11 @@ using png_test::Crafted;
 using png_test::FillStream;
 
 // Reads `bytes` into `png`; the class and message of what it raised, or none.
-struct Outcome {
+struct FileOutcome {
   TClass Raised = nullptr;
   AnsiString Message;
 };
-Outcome Load(TPngFile& png, const std::vector<Byte>& bytes) {
+FileOutcome LoadFile(TPngFile& png, const std::vector<Byte>& bytes) {
   TMemoryStream stream;
   FillStream(stream, bytes);
   try {
@@ -70,7 +70,7 @@ TEST(PngMatrix, EveryColourTypeDepthAndInterlacingDecodesAsImageMagickDoes) {
   for (const auto& e : matrix) {
     SCOPED_TRACE(e.Name);
     TPngFile png;
-    const Outcome o = Load(png, e.Png);
+    const FileOutcome o = LoadFile(png, e.Png);
     ASSERT_EQ(o.Raised, nullptr) << o.Message;
     EXPECT_EQ(png.InterlaceMode, e.Interlace);
     ExpectMatchesImageMagick(png, e);
@@ -86,12 +86,12 @@ TEST(PngMatrix, SavedFilesDecodeToTheSamePixels) {
   for (const auto& e : png_test::LoadMatrix()) {
     SCOPED_TRACE(e.Name);
     TPngFile png;
-    ASSERT_EQ(Load(png, e.Png).Raised, nullptr);
+    ASSERT_EQ(LoadFile(png, e.Png).Raised, nullptr);
     const std::vector<Byte> saved = Save(png);
     std::ofstream(out + "/" + e.Name + ".png", std::ios::binary)
         .write(reinterpret_cast<const char*>(saved.data()), std::streamsize(saved.size()));
     TPngFile again;
-    const Outcome o = Load(again, saved);
+    const FileOutcome o = LoadFile(again, saved);
     ASSERT_EQ(o.Raised, nullptr) << o.Message;
     ExpectMatchesImageMagick(again, e);
     if (e.Depth == 2) {
@@ -100,7 +100,7 @@ TEST(PngMatrix, SavedFilesDecodeToTheSamePixels) {
   }
 }
 
-struct CraftedCase {
+struct CraftedFileCase {
   const char* Name;
   TClass Raised;  // nil: loads
   const char* Message;
@@ -108,7 +108,7 @@ struct CraftedCase {
 
 TEST(PngCrafted, EachCaseEndsWithItsErrorOrLoads) {
   SKIP_WITHOUT_PNG_FIXTURES();
-  const CraftedCase cases[] = {
+  const CraftedFileCase cases[] = {
       {"bad_signature", &EPNGInvalidFileHeader::ClassInfo, EPNGInvalidFileHeaderText},
       {"ihdr_not_first", &EPNGIHDRNotFirst::ClassInfo, EPNGIHDRNotFirstText},
       {"short_ihdr", &EPngInvalidIHDR::ClassInfo, EPngInvalidIHDRText},
@@ -151,7 +151,7 @@ TEST(PngCrafted, EachCaseEndsWithItsErrorOrLoads) {
     const std::vector<Byte> bytes = Crafted(c.Name);
     ASSERT_FALSE(bytes.empty());
     TPngFile png;
-    const Outcome o = Load(png, bytes);
+    const FileOutcome o = LoadFile(png, bytes);
     EXPECT_EQ(o.Raised, c.Raised) << o.Message;
     if (c.Raised && c.Message) {
       EXPECT_EQ(o.Message, c.Message);
@@ -162,16 +162,16 @@ TEST(PngCrafted, EachCaseEndsWithItsErrorOrLoads) {
 TEST(PngCrafted, ZlibErrorsQuoteZlibsResult) {
   SKIP_WITHOUT_PNG_FIXTURES();
   TPngFile png;
-  const Outcome o = Load(png, Crafted("zlib_corrupt"));
+  const FileOutcome o = LoadFile(png, Crafted("zlib_corrupt"));
   EXPECT_EQ(o.Message, AnsiString(EPNGZLIBErrorText) + "data error (-3)");
 }
 
 TEST(PngCrafted, FailedReadsKeepTheChunksReadSoFar) {
   SKIP_WITHOUT_PNG_FIXTURES();
   TPngFile png;
-  Load(png, Crafted("ihdr_not_first"));
+  LoadFile(png, Crafted("ihdr_not_first"));
   EXPECT_EQ(png.ChunkList.Count(), 0);
-  Load(png, Crafted("unknown_critical"));
+  LoadFile(png, Crafted("unknown_critical"));
   ASSERT_EQ(png.ChunkList.Count(), 2);  // IHDR and the unknown chunk that failed
   EXPECT_TRUE(png.ChunkList.ItemAt(1)->TypeIs("ABCD"));
 }
@@ -180,7 +180,7 @@ TEST(PngCrafted, FailedReadsKeepTheChunksReadSoFar) {
 TEST(PngCrafted, AZlibStreamThatEndsEarlyLeavesTheLaterRowsZero) {
   SKIP_WITHOUT_PNG_FIXTURES();
   TPngFile png;
-  ASSERT_EQ(Load(png, Crafted("zlib_ends_early")).Raised, nullptr);
+  ASSERT_EQ(LoadFile(png, Crafted("zlib_ends_early")).Raised, nullptr);
   const TPngImageBuffer& b = png.HeaderChunk()->ImageBuffer;
   EXPECT_EQ(b.IndexAt(3, 0), (3 * 17) & 255);
   EXPECT_EQ(b.IndexAt(3, 1), (3 * 17 + 29) & 255);
@@ -190,7 +190,7 @@ TEST(PngCrafted, AZlibStreamThatEndsEarlyLeavesTheLaterRowsZero) {
 TEST(PngCrafted, OutOfRangePaletteIndicesReadTheZeroedTable) {
   SKIP_WITHOUT_PNG_FIXTURES();
   TPngFile png;
-  ASSERT_EQ(Load(png, Crafted("palette_index_out_of_range")).Raised, nullptr);
+  ASSERT_EQ(LoadFile(png, Crafted("palette_index_out_of_range")).Raised, nullptr);
   EXPECT_EQ(png.GetPixelColor(0, 0), 0x0000FFu);  // index 0: red
   EXPECT_EQ(png.GetPixelColor(5, 0), 0u);         // index 85: beyond the two entries
 }
@@ -199,43 +199,43 @@ TEST(PngCrafted, TextChunksWithoutSeparatorKeepTheWholePayloadAsKeyword) {
   SKIP_WITHOUT_PNG_FIXTURES();
   for (const char* name : {"text_no_separator", "ztxt_no_separator"}) {
     TPngFile png;
-    ASSERT_EQ(Load(png, Crafted(name)).Raised, nullptr);
+    ASSERT_EQ(LoadFile(png, Crafted(name)).Raised, nullptr);
     auto* text = png.ChunkList.FirstOf<TChunktEXt>();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->Keyword, "JustAKeyword");
     EXPECT_EQ(text->Text, "");
   }
   TPngFile png;
-  ASSERT_EQ(Load(png, Crafted("ztxt")).Raised, nullptr);
+  ASSERT_EQ(LoadFile(png, Crafted("ztxt")).Raised, nullptr);
   auto* z = png.ChunkList.FirstOf<TChunkzTXt>();
   ASSERT_NE(z, nullptr);
   EXPECT_EQ(z->Keyword, "Comment");
   EXPECT_EQ(z->Text.size(), 9000u);
   // Saved and read back, the text is unchanged.
   TPngFile again;
-  ASSERT_EQ(Load(again, Save(png)).Raised, nullptr);
+  ASSERT_EQ(LoadFile(again, Save(png)).Raised, nullptr);
   EXPECT_EQ(again.ChunkList.FirstOf<TChunkzTXt>()->Text, z->Text);
 }
 
 TEST(PngCrafted, ShortAncillaryChunksAreIgnored) {
   SKIP_WITHOUT_PNG_FIXTURES();
   TPngFile rgb;
-  ASSERT_EQ(Load(rgb, Crafted("short_trns_rgb")).Raised, nullptr);
+  ASSERT_EQ(LoadFile(rgb, Crafted("short_trns_rgb")).Raised, nullptr);
   EXPECT_EQ(rgb.TransparencyKind(), TPNGTransparencyMode::NoTransparency);
   TPngFile grey;
-  ASSERT_EQ(Load(grey, Crafted("short_gama")).Raised, nullptr);
+  ASSERT_EQ(LoadFile(grey, Crafted("short_gama")).Raised, nullptr);
   for (int i = 0; i < 256; ++i) ASSERT_EQ(grey.DisplayGammaTable[i], i);
 }
 
 TEST(PngChunks, UnknownAncillaryChunksAreWrittenBackAndChrmIsDropped) {
   SKIP_WITHOUT_PNG_FIXTURES();
   TPngFile png;
-  ASSERT_EQ(Load(png, Crafted("unknown_ancillary")).Raised, nullptr);
+  ASSERT_EQ(LoadFile(png, Crafted("unknown_ancillary")).Raised, nullptr);
   const std::vector<Byte> saved = Save(png);
   const std::string text(saved.begin(), saved.end());
   EXPECT_NE(text.find("abCDkept as it is"), std::string::npos);
   TPngFile chrm;
-  ASSERT_EQ(Load(chrm, Crafted("chrm")).Raised, nullptr);
+  ASSERT_EQ(LoadFile(chrm, Crafted("chrm")).Raised, nullptr);
   const std::vector<Byte> without = Save(chrm);
   EXPECT_EQ(std::string(without.begin(), without.end()).find("cHRM"), std::string::npos);
 }
@@ -280,7 +280,7 @@ TEST(PngChunks, IdatChunkLimitNeverGoesBelow65535) {
 TEST(PngChunks, ImageDataIsSplitAtTheChunkLimit) {
   SKIP_WITHOUT_PNG_FIXTURES();
   TPngFile png;
-  ASSERT_EQ(Load(png, png_test::LoadMatrix()[0].Png).Raised, nullptr);  // any header to start from
+  ASSERT_EQ(LoadFile(png, png_test::LoadMatrix()[0].Png).Raised, nullptr);  // any header to start from
   TChunkIHDR* header = png.HeaderChunk();
   header->Width = 250, header->Height = 250, header->BitDepth = 8, header->ColorType = 2;
   header->PrepareImageBuffer();
@@ -302,14 +302,14 @@ TEST(PngChunks, ImageDataIsSplitAtTheChunkLimit) {
   EXPECT_EQ(sizes[1], 65535u);
   EXPECT_LT(sizes[2], 65535u);
   TPngFile again;
-  ASSERT_EQ(Load(again, saved).Raised, nullptr);
+  ASSERT_EQ(LoadFile(again, saved).Raised, nullptr);
   EXPECT_EQ(again.HeaderChunk()->ImageBuffer.Pixels, header->ImageBuffer.Pixels);
 }
 
 TEST(PngChunks, PixelAccessOfAOneBitImage) {
   SKIP_WITHOUT_PNG_FIXTURES();
   TPngFile png;
-  ASSERT_EQ(Load(png, png_test::LoadMatrix()[0].Png).Raised, nullptr);  // 1-bit grey, 13 x 11
+  ASSERT_EQ(LoadFile(png, png_test::LoadMatrix()[0].Png).Raised, nullptr);  // 1-bit grey, 13 x 11
   EXPECT_EQ(png.GetPixelColor(-1, 0), 0u);
   const std::vector<Byte> before = png.HeaderChunk()->ImageBuffer.Pixels;
   png.SetPixelColor(13, 0, 0xFFFFFF);  // outside: nothing
@@ -328,7 +328,7 @@ TEST(PngChunks, GreyWithAlphaTakesTheNearestGreyLevel) {
       std::find_if(matrix.begin(), matrix.end(), [](const auto& e) { return e.Name == "ct4_d8_i0_13x11"; });
   ASSERT_NE(entry, matrix.end());
   TPngFile png;
-  ASSERT_EQ(Load(png, entry->Png).Raised, nullptr);
+  ASSERT_EQ(LoadFile(png, entry->Png).Raised, nullptr);
   png.SetPixelColor(2, 3, 0x102030);  // red 48, green 32, blue 16: grey 32 is nearest
   EXPECT_EQ(png.GetPixelColor(2, 3), 0x202020u);
 }
@@ -352,7 +352,7 @@ TEST(PngChunks, CopiesHaveIdentityGammaAndTheCorrectedPixels) {
   for (const auto& e : png_test::LoadMatrix()) {
     if (e.ColorType != 6 || e.Interlace || e.Width == 1) continue;
     TPngFile png;
-    ASSERT_EQ(Load(png, e.Png).Raised, nullptr);
+    ASSERT_EQ(LoadFile(png, e.Png).Raised, nullptr);
     png.BuildGammaTables(80000);
     TPngFile copy;
     copy.CopyPngFrom(png);

@@ -10,27 +10,17 @@
 
 #include "net/core/Exceptions.h"
 #include "net/core/IOHandlerStack.h"
+#include "net/core/tests/BytesText.h"
 #include "net/core/tests/ScriptedHandler.h"
 #include "tests/support/Table.h"
 
 namespace tk {
 namespace {
 
+using nettest::Bytes;
+using nettest::Raised;
+using nettest::Str;
 using nettest::TScriptedHandler;
-
-std::string Str(const TNetBytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
-TNetBytes Bytes(const std::string& text) { return TNetBytes(text.begin(), text.end()); }
-
-// The class name and message of what `action` raises; empty when it raises nothing.
-template <class Action>
-std::pair<std::string, std::string> Raised(Action action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return {std::string(e.ClassName()), e.Message};
-  }
-  return {};
-}
 
 struct SocksProxy {
   TNetSocksInfo* p = Create<TNetSocksInfo>(nullptr);

@@ -15,7 +15,7 @@
 namespace tk {
 namespace {
 
-TNetBytes Bytes(std::initializer_list<int> v) {
+TNetBytes ByteList(std::initializer_list<int> v) {
   TNetBytes b;
   for (int x : v) b.push_back(static_cast<Byte>(x));
   return b;
@@ -53,7 +53,7 @@ TEST(NetTextEncoding, GettersGiveTheSharedObjectOrANewOne) {
     TNetEncodingPtr own = r.get(false);
     ASSERT_NE(own.get(), r.shared);
     EXPECT_EQ(own->ClassType(), r.cls);
-    EXPECT_EQ(own->EncodeToBytes(u"A"), Bytes({'A'}));
+    EXPECT_EQ(own->EncodeToBytes(u"A"), ByteList({'A'}));
   });
 }
 
@@ -66,22 +66,22 @@ TEST(NetTextEncoding, EncodesAndDecodesPerClass) {
     TNetBytes bytes;
   };
   const Row rows[] = {
-      {"ASCII replaces above 127", GetASCIIEncoding(), u"a\u00E9", Bytes({'a', '?'})},
-      {"8-bit keeps Latin-1", Get8BitEncoding(), u"\u00E9", Bytes({0xE9})},
-      {"8-bit replaces above 255", Get8BitEncoding(), u"\u0100", Bytes({'?'})},
-      {"UTF-16 LE", GetUTF16LEEncoding(), u"A", Bytes({0x41, 0x00})},
-      {"UTF-16 BE", GetUTF16BEEncoding(), u"A", Bytes({0x00, 0x41})},
-      {"UTF-8", GetUTF8Encoding(), u"\u00FC\u00DF", Bytes({0xC3, 0xBC, 0xC3, 0x9F})},
+      {"ASCII replaces above 127", GetASCIIEncoding(), u"a\u00E9", ByteList({'a', '?'})},
+      {"8-bit keeps Latin-1", Get8BitEncoding(), u"\u00E9", ByteList({0xE9})},
+      {"8-bit replaces above 255", Get8BitEncoding(), u"\u0100", ByteList({'?'})},
+      {"UTF-16 LE", GetUTF16LEEncoding(), u"A", ByteList({0x41, 0x00})},
+      {"UTF-16 BE", GetUTF16BEEncoding(), u"A", ByteList({0x00, 0x41})},
+      {"UTF-8", GetUTF8Encoding(), u"\u00FC\u00DF", ByteList({0xC3, 0xBC, 0xC3, 0x9F})},
       {"OS default is the ANSI code page", GetOSDefaultEncoding(), word.wide,
        TNetBytes(word.ansi.begin(), word.ansi.end())},
   };
   testsupport::ForEachRow(rows, [](const Row& r) { EXPECT_EQ(r.encoding->EncodeToBytes(r.text), r.bytes); });
 
-  EXPECT_EQ(GetASCIIEncoding()->DecodeToChars(Bytes({0xE9})), u"?");
-  EXPECT_EQ(Get8BitEncoding()->DecodeToChars(Bytes({0xE9})), u"\u00E9");
-  EXPECT_EQ(GetUTF16BEEncoding()->DecodeToChars(Bytes({0x00, 0x41, 0x30, 0x42})), u"A\u3042");
-  EXPECT_EQ(GetUTF16LEEncoding()->DecodeToChars(Bytes({0x41, 0x00, 0x42})), u"A");
-  EXPECT_EQ(GetUTF8Encoding()->DecodeToChars(Bytes({0xC3, 0xBC})), u"\u00FC");
+  EXPECT_EQ(GetASCIIEncoding()->DecodeToChars(ByteList({0xE9})), u"?");
+  EXPECT_EQ(Get8BitEncoding()->DecodeToChars(ByteList({0xE9})), u"\u00E9");
+  EXPECT_EQ(GetUTF16BEEncoding()->DecodeToChars(ByteList({0x00, 0x41, 0x30, 0x42})), u"A\u3042");
+  EXPECT_EQ(GetUTF16LEEncoding()->DecodeToChars(ByteList({0x41, 0x00, 0x42})), u"A");
+  EXPECT_EQ(GetUTF8Encoding()->DecodeToChars(ByteList({0xC3, 0xBC})), u"\u00FC");
 }
 
 TEST(NetTextEncoding, WhichEncodingsKeepAscii) {
@@ -114,9 +114,9 @@ TEST(NetTextEncoding, WhichEncodingsKeepAscii) {
 }
 
 TEST(NetTextEncoding, PreamblesAndSizeHelpers) {
-  EXPECT_EQ(GetUTF16BEEncoding()->BomBytes(), Bytes({0xFE, 0xFF}));
-  EXPECT_EQ(GetUTF16LEEncoding()->BomBytes(), Bytes({0xFF, 0xFE}));
-  EXPECT_EQ(GetUTF8Encoding()->BomBytes(), Bytes({0xEF, 0xBB, 0xBF}));
+  EXPECT_EQ(GetUTF16BEEncoding()->BomBytes(), ByteList({0xFE, 0xFF}));
+  EXPECT_EQ(GetUTF16LEEncoding()->BomBytes(), ByteList({0xFF, 0xFE}));
+  EXPECT_EQ(GetUTF8Encoding()->BomBytes(), ByteList({0xEF, 0xBB, 0xBF}));
   EXPECT_TRUE(GetASCIIEncoding()->BomBytes().empty());
 
   EXPECT_EQ(GetUTF8Encoding()->MaxBytesFor(0), 3);
@@ -183,7 +183,7 @@ TEST(NetTextEncoding, ValidatingConversionsName) {
        },
        "Invalid destination index (5)"},
       {"empty source", [] { GetASCIIEncoding()->CharCountFor(TNetBytes(), 0, 1); }, "Invalid source array"},
-      {"negative start", [] { GetASCIIEncoding()->CharCountFor(Bytes({1}), -2, 1); },
+      {"negative start", [] { GetASCIIEncoding()->CharCountFor(ByteList({1}), -2, 1); },
        "Start index out of bounds (-2)"},
   };
   testsupport::ForEachRow(rows, [](const Row& r) {
@@ -199,7 +199,7 @@ TEST(NetTextEncoding, ValidatingConversionsName) {
   // The same range from an array (from 0) and from a text (from 1).
   TNetBytes room(5, 0);
   EXPECT_EQ(GetASCIIEncoding()->EncodeToBytes(Chars(u"abc"), 1, 2, room, 3), 2);
-  EXPECT_EQ(room, Bytes({0, 0, 0, 'b', 'c'}));
+  EXPECT_EQ(room, ByteList({0, 0, 0, 'b', 'c'}));
   TNetBytes textRoom(5, 0);
   EXPECT_EQ(GetASCIIEncoding()->EncodeToBytes(u"abc", 2, 2, textRoom, 3), 2);
   EXPECT_EQ(textRoom, room);
@@ -218,12 +218,13 @@ TEST(NetTextEncoding, TextsToBytesAndBack) {
   const testsupport::PerCodePage<Texts> texts = {
       {"Gr\xFC\xDF"
        "e",
-       Bytes({'G', 'r', '?', '?', 'e'}), Bytes({0x47, 0x72, 0xC3, 0xBC, 0xC3, 0x9F, 0x65}),
-       Bytes({'?', '?'})},
-      {"\xCF\xF0\xE8\xE2\xE5\xF2", Bytes({'?', '?', '?', '?', '?', '?'}),
-       Bytes({0xD0, 0x9F, 0xD1, 0x80, 0xD0, 0xB8, 0xD0, 0xB2, 0xD0, 0xB5, 0xD1, 0x82}), Bytes({'?', '?'})},
-      {"\x83\x4A\x83\x74\x83\x46", Bytes({'?', '?', '?'}),
-       Bytes({0xE3, 0x82, 0xAB, 0xE3, 0x83, 0x95, 0xE3, 0x82, 0xA7}), Bytes({'?'})},
+       ByteList({'G', 'r', '?', '?', 'e'}), ByteList({0x47, 0x72, 0xC3, 0xBC, 0xC3, 0x9F, 0x65}),
+       ByteList({'?', '?'})},
+      {"\xCF\xF0\xE8\xE2\xE5\xF2", ByteList({'?', '?', '?', '?', '?', '?'}),
+       ByteList({0xD0, 0x9F, 0xD1, 0x80, 0xD0, 0xB8, 0xD0, 0xB2, 0xD0, 0xB5, 0xD1, 0x82}),
+       ByteList({'?', '?'})},
+      {"\x83\x4A\x83\x74\x83\x46", ByteList({'?', '?', '?'}),
+       ByteList({0xE3, 0x82, 0xAB, 0xE3, 0x83, 0x95, 0xE3, 0x82, 0xA7}), ByteList({'?'})},
   };
   const Texts& t = texts.Current();
   EXPECT_EQ(TextToByteArray(t.ansi), t.ascii);
@@ -233,7 +234,7 @@ TEST(NetTextEncoding, TextsToBytesAndBack) {
   EXPECT_EQ(ByteArrayToText(t.utf8, 0, -1, GetUTF8Encoding()), AnsiString(t.ascii.begin(), t.ascii.end()));
   // Two distinct objects of one class still convert (the test is by identity).
   TNetASCIIEncoding other;
-  EXPECT_EQ(TextToByteArray("a\xE9", -1, 1, &other, GetASCIIEncoding()), Bytes({'a', '?'}));
+  EXPECT_EQ(TextToByteArray("a\xE9", -1, 1, &other, GetASCIIEncoding()), ByteList({'a', '?'}));
 
   TMemoryStream stream;
   EncodeTextToStream(&stream, t.ansi, -1, 1, GetUTF8Encoding());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "net/core/Exceptions.h"
+#include "net/core/tests/BytesText.h"
 #include "net/core/tests/ZLibInflater.h"
 #include "tests/support/Table.h"
 #include "toolkit/rtl/MemoryStream.h"
@@ -16,6 +17,7 @@
 namespace tk {
 namespace {
 
+using nettest::Contents;
 using nettest::GzipMember;
 using nettest::TZLibInflater;
 
@@ -26,10 +28,6 @@ std::string Header(Byte flags, char id1 = '\x1f', char id2 = '\x8b') {
 void Load(TMemoryStream& s, const std::string& bytes, Int64 position = 0) {
   s.WriteBuffer(bytes.data(), Longint(bytes.size()));
   s.SetPosition(position);
-}
-
-std::string Contents(TMemoryStream& s) {
-  return std::string(static_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size()));
 }
 
 std::string Gunzip(const std::string& body, Int64 start = 0) {

@@ -4,13 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "net/core/tests/BytesText.h"
 #include "tests/support/Table.h"
 #include "toolkit/platform/TextServices.h"
 
 namespace tk {
 namespace {
 
-TNetBytes Bytes(std::string_view s) { return TNetBytes(s.begin(), s.end()); }
+using nettest::Bytes;
 
 TEST(NetHeaderCoder, CoderChoice) {
   struct Row {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "net/core/Exceptions.h"
+#include "net/core/tests/BytesText.h"
 #include "net/core/tests/ScriptedHandler.h"
 #include "net/http/HeaderList.h"
 #include "tests/support/Table.h"
@@ -17,11 +18,8 @@
 namespace tk {
 namespace {
 
+using nettest::Contents;
 using nettest::TScriptedHandler;
-
-std::string Contents(TMemoryStream& s) {
-  return std::string(static_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size()));
-}
 
 TNetBodyFrame Counted(Int64 length) {
   TNetBodyFrame f;

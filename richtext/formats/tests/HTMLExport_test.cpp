@@ -61,7 +61,7 @@ struct TEventFixture {
   }
 };
 
-std::string Html(TCustomRPData* d, Word options, bool css) {
+std::string ExportedHtml(TCustomRPData* d, Word options, bool css) {
   TMemoryStream s;
   const TRect margins{5, 5, 5, 5};
   const bool ok = css ? WriteHTMLWithCSS(d, &s, "", "T", options, clNone, margins, "", "", "")
@@ -99,7 +99,7 @@ TEST(HTMLExport, LinkTargetsComeFromTheDocumentsEvents) {
     FillLinks(f);
     f.Doc->Url = c.url;
     f.Doc->OwnLinks = c.ownLinks;
-    const std::string tag = Html(f.Doc.get(), rphsoDefault0Style, false);
+    const std::string tag = ExportedHtml(f.Doc.get(), rphsoDefault0Style, false);
     EXPECT_NE(tag.find(c.link), std::string::npos) << tag;
     EXPECT_EQ(Tidy(tag), "");
   }
@@ -108,7 +108,7 @@ TEST(HTMLExport, LinkTargetsComeFromTheDocumentsEvents) {
 TEST(HTMLExport, ExtraCodeAtTheAreasAndAroundParagraphs) {
   TEventFixture f;
   FillLinks(f);
-  const std::string tag = Html(f.Doc.get(), 0, false);
+  const std::string tag = ExportedHtml(f.Doc.get(), 0, false);
   EXPECT_NE(tag.find("<meta name=\"mode\" content=\"tags\"></head>"), std::string::npos) << tag;
   EXPECT_NE(tag.find("<body id=\"page\" leftmargin=5"), std::string::npos) << tag;
   EXPECT_NE(tag.find("bottommargin=5>\r\n<!--body-->"), std::string::npos) << tag;
@@ -118,7 +118,7 @@ TEST(HTMLExport, ExtraCodeAtTheAreasAndAroundParagraphs) {
   EXPECT_EQ(f.Doc->Paragraphs, (std::vector<std::string>{"0+", "2-", "2+", "3-"}));
 
   f.Doc->Paragraphs.clear();
-  const std::string css = Html(f.Doc.get(), rphsoXhtml, true);
+  const std::string css = ExportedHtml(f.Doc.get(), rphsoXhtml, true);
   EXPECT_NE(css.find("<meta name=\"mode\" content=\"css\" /></head>"), std::string::npos) << css;
   EXPECT_NE(css.find("<body id=\"page\">\r\n<!--body-->"), std::string::npos) << css;
   EXPECT_EQ(f.Doc->Paragraphs, (std::vector<std::string>{"0+", "2-", "2+", "3-"}));

@@ -16,10 +16,13 @@
 #include "richtext/model/ParaStyle.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/SharedRoutines.h"
+#include "tests/support/Occurrences.h"
 #include "toolkit/rtl/Rect.h"
 
 namespace tk::test {
 namespace {
+
+using testsupport::Occurrences;
 
 const TRect kMargins{5, 6, 7, 8};
 
@@ -40,12 +43,6 @@ std::string Css(TCustomRPData* d, Word options, const AnsiString& title = "T") {
   TMemoryStream s;
   if (!WriteHTMLWithCSS(d, &s, "", title, options, clNone, kMargins, "", "", "")) return "<failed>";
   return Bytes(s);
-}
-
-size_t Count(const std::string& s, std::string_view what) {
-  size_t n = 0;
-  for (size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + what.size())) ++n;
-  return n;
 }
 
 // The parser's block texts, or "fault: ..." when the page does not parse cleanly.
@@ -76,7 +73,7 @@ TEST(HTMLWriter, OneParagraphInTagMode) {
   EXPECT_NE(page.find("<body leftmargin=5 topmargin=6 rightmargin=7 bottommargin=8>\r\n"), std::string::npos);
   EXPECT_NE(page.find("<div>Hi</div>\r\n"), std::string::npos) << page;
   EXPECT_EQ(page.substr(page.size() - 16), "</body></html>\r\n");
-  EXPECT_EQ(Count(page, "<font"), Count(page, "</font>"));
+  EXPECT_EQ(Occurrences(page, "<font"), Occurrences(page, "</font>"));
 
   const std::string xhtml = Html(f.Doc.get(), rphsoXhtml);
   EXPECT_EQ(xhtml.rfind("<?xml version=\"1.0\"", 0), 0u) << xhtml;
@@ -148,8 +145,8 @@ TEST(HTMLWriter, TagModePageParses) {
   EXPECT_NE(page.find("Title &lt;&amp;&gt; \"quoted\""), std::string::npos);
   EXPECT_NE(page.find("align=center"), std::string::npos);
   // Two list levels open before the first level-1 item and close before the normal paragraph.
-  EXPECT_EQ(Count(page, "<ol"), 2u) << page;
-  EXPECT_EQ(Count(page, "</ol>"), 2u);
+  EXPECT_EQ(Occurrences(page, "<ol"), 2u) << page;
+  EXPECT_EQ(Occurrences(page, "</ol>"), 2u);
   EXPECT_LT(page.rfind("</ol>"), page.find("after"));
   EXPECT_EQ(Tidy(page), "");
   if (kHostTools) {
@@ -202,12 +199,12 @@ TEST(HTMLWriter, LinksBecomeAnchorsWithTheirTargets) {
   EXPECT_NE(tag.find("see <a href=\"http://example.test/?a=1&amp;b=&quot;2&quot;\">"), std::string::npos)
       << tag;
   EXPECT_NE(tag.find("here</b></font></a>"), std::string::npos) << tag;
-  EXPECT_EQ(Count(tag, "<a "), 1u) << tag;
+  EXPECT_EQ(Occurrences(tag, "<a "), 1u) << tag;
   const std::string css = Css(f.Doc.get(), 0);
   EXPECT_NE(css.find("<a class=rpts1 href=\"http://example.test/?a=1&amp;b=&quot;2&quot;\">here</a>"),
             std::string::npos)
       << css;
-  EXPECT_EQ(Count(css, "<a "), 1u) << css;
+  EXPECT_EQ(Occurrences(css, "<a "), 1u) << css;
 }
 
 TEST(HTMLWriter, NoStyleSheetWritesNothing) {

@@ -15,22 +15,19 @@
 #include "richtext/formats/tests/RTFTestReader.h"
 #include "richtext/model/MarkerItemInfo.h"
 #include "richtext/model/SharedRoutines.h"
+#include "tests/support/Occurrences.h"
 
 namespace tk::test {
 namespace {
 
-std::string WriteRTF(TCustomRPData* d, bool selectionOnly = false) {
+using testsupport::Occurrences;
+
+std::string RTFOf(TCustomRPData* d, bool selectionOnly = false) {
   TMemoryStream s;
   if (!WriteRTF(d, &s, WideString(), 15, nullptr, nullptr, nullptr, nullptr, nullptr, 0, clWindow,
                 selectionOnly))
     return "<failed>";
   return Bytes(s);
-}
-
-size_t Count(const std::string& s, std::string_view what) {
-  size_t n = 0;
-  for (size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + what.size())) ++n;
-  return n;
 }
 
 // The body: what follows the header's line end.
@@ -48,7 +45,7 @@ struct RTFWriterTest : ::testing::Test {
 
 TEST_F(RTFWriterTest, OneParagraph) {
   f.Doc->AddText("Hi", 0, 0);
-  const std::string rtf = WriteRTF(f.Doc.get());
+  const std::string rtf = RTFOf(f.Doc.get());
   EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0", 0), 0u) << rtf;
   EXPECT_NE(rtf.find("{\\fonttbl{\\f0\\fnil\\fcharset1 Arial;}}"), std::string::npos);
   EXPECT_EQ(Body(rtf), "\\uc1\r\n\\pard\\fi0\\li0\\ql\\ri0\\sb0\\sa0\\itap0 \\plain \\f0\\fs20 Hi}");
@@ -75,7 +72,7 @@ TEST_F(RTFWriterTest, ExtraCodeOfTheApplication) {
   TOwned<TExtraData> d(Create<TExtraData>());
   d->Style = f.Style.get();
   d->AddText("Hi", 0, 0);
-  const std::string rtf = WriteRTF(d.get());
+  const std::string rtf = RTFOf(d.get());
   EXPECT_NE(rtf.find("{\\*\\zdoc}\r\n\\uc1"), std::string::npos) << rtf;
   EXPECT_EQ(Body(rtf),
             "\\uc1\r\n\\pard\\fi0\\li0\\ql\\ri0\\sb0\\sa0\\itap0\\zpara \\plain \\f0\\fs20\\ztext Hi}");
@@ -85,7 +82,7 @@ TEST_F(RTFWriterTest, ExtraCodeOfTheApplication) {
             d->Objects.end());
   // Without a handler nothing is added.
   f.Doc->AddText("Hi", 0, 0);
-  EXPECT_EQ(WriteRTF(f.Doc.get()).find("\\z"), std::string::npos);
+  EXPECT_EQ(RTFOf(f.Doc.get()).find("\\z"), std::string::npos);
 }
 
 TEST_F(RTFWriterTest, ParagraphsAndLineBreaks) {
@@ -95,14 +92,14 @@ TEST_F(RTFWriterTest, ParagraphsAndLineBreaks) {
   f.Doc->GetItem(2)->SetLineBreakBefore(true);
   f.Doc->AddText("four", 0, 0);
   f.Doc->SetPageBreakBefore(3, true);
-  const std::string body = Body(WriteRTF(f.Doc.get()));
-  EXPECT_EQ(Count(body, "\\par "), 2u);
-  EXPECT_EQ(Count(body, "\\line "), 1u);
-  EXPECT_EQ(Count(body, "\\page "), 1u);
+  const std::string body = Body(RTFOf(f.Doc.get()));
+  EXPECT_EQ(Occurrences(body, "\\par "), 2u);
+  EXPECT_EQ(Occurrences(body, "\\line "), 1u);
+  EXPECT_EQ(Occurrences(body, "\\page "), 1u);
   EXPECT_LT(body.find("one"), body.find("\\par "));  // none before the first paragraph
   // A final empty paragraph is kept.
   f.Doc->AddText("", 0, 0);
-  EXPECT_EQ(Body(WriteRTF(f.Doc.get())).substr(Body(WriteRTF(f.Doc.get())).size() - 5), "\\par}");
+  EXPECT_EQ(Body(RTFOf(f.Doc.get())).substr(Body(RTFOf(f.Doc.get())).size() - 5), "\\par}");
 }
 
 TEST_F(RTFWriterTest, Selections) {
@@ -111,11 +108,11 @@ TEST_F(RTFWriterTest, Selections) {
   d->AddText("Hello", 0, 0);
   d->AddText("World", 1, 0);
   d->From = d->To = 0, d->FromOffs = 2, d->ToOffs = 5;
-  EXPECT_EQ(Body(WriteRTF(d.get(), true)),
+  EXPECT_EQ(Body(RTFOf(d.get(), true)),
             "\\uc1\r\n\\pard\\fi0\\li0\\ql\\ri0\\sb0\\sa0\\itap0 \\plain \\f0\\fs20 ell}");
   // Ending at the very start of the second item leaves it out.
   d->From = 0, d->To = 1, d->FromOffs = 4, d->ToOffs = 1;
-  const std::string body = Body(WriteRTF(d.get(), true));
+  const std::string body = Body(RTFOf(d.get(), true));
   EXPECT_NE(body.find(" lo"), std::string::npos) << body;
   EXPECT_EQ(body.find("World"), std::string::npos);
   EXPECT_EQ(body.find("\\par "), std::string::npos);
@@ -129,7 +126,7 @@ TEST_F(RTFWriterTest, TextStyleProperties) {
   s->CharSpacing = 2;
   s->StyleEx.Include(rpfsAllCaps);
   f.Doc->AddText("x", 1, 0);
-  const std::string body = Body(WriteRTF(f.Doc.get()));
+  const std::string body = Body(RTFOf(f.Doc.get()));
   EXPECT_NE(body.find("\\plain \\f0\\b\\super\\charscalex150\\expndtw30\\caps\\fs40\\cf"), std::string::npos)
       << body;
 }
@@ -140,7 +137,7 @@ TEST_F(RTFWriterTest, HtmlAndRtfCodeText) {
   f.Doc->AddText("<b>html</b>", 1, 0);
   f.Doc->AddText("{\\i raw}", 2, 0);
   f.Doc->AddText("{esc}", 0, 0);
-  const std::string body = Body(WriteRTF(f.Doc.get()));
+  const std::string body = Body(RTFOf(f.Doc.get()));
   EXPECT_EQ(body.find("html"), std::string::npos);
   EXPECT_NE(body.find("{\\i raw}"), std::string::npos);
   EXPECT_NE(body.find("\\{esc\\}"), std::string::npos);
@@ -153,7 +150,7 @@ TEST_F(RTFWriterTest, CheckpointsBecomeBookmarks) {
   f.Doc->AddText("b", 0, 0);
   f.Doc->AddNamedCheckpoint("", false, TRPTag());
   f.Doc->AddText("c", 0, 0);
-  const std::string body = Body(WriteRTF(f.Doc.get()));
+  const std::string body = Body(RTFOf(f.Doc.get()));
   EXPECT_NE(body.find("{\\*\\bkmkstart first}{\\*\\bkmkend first}"), std::string::npos);
   EXPECT_NE(body.find("{\\*\\bkmkstart RichPaneCheckpoint1}"), std::string::npos);
   EXPECT_NE(body.find("{\\*\\bkmkstart RichPaneCheckpoint2}{\\*\\bkmkend RichPaneCheckpoint2}"),
@@ -167,16 +164,16 @@ TEST_F(RTFWriterTest, ListTables) {
   TRPListInfo* one = f.Style->ListStyles()->Add();
   one->Levels.Add()->ListType = rplstBullet;
   f.Doc->AddText("x", 0, 0);
-  const std::string rtf = WriteRTF(f.Doc.get());
-  EXPECT_EQ(Count(rtf, "{\\listlevel"), 10u);
-  EXPECT_EQ(Count(rtf, "\\listsimple1"), 1u);
+  const std::string rtf = RTFOf(f.Doc.get());
+  EXPECT_EQ(Occurrences(rtf, "{\\listlevel"), 10u);
+  EXPECT_EQ(Occurrences(rtf, "\\listsimple1"), 1u);
   EXPECT_NE(rtf.find("{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}"), std::string::npos) << rtf;
   EXPECT_NE(rtf.find("\\listoverridecount0\\ls1}"), std::string::npos);
   EXPECT_NE(rtf.find("\\listoverridecount0\\ls2}"), std::string::npos);
   // Levels past the last repeat it.
-  EXPECT_EQ(Count(rtf, "{\\leveltext\\'02\\'00.;}"), 1u);
+  EXPECT_EQ(Occurrences(rtf, "{\\leveltext\\'02\\'00.;}"), 1u);
   // Levels 1..8 of the first list and the bullet of the second: the default middle dot.
-  EXPECT_EQ(Count(rtf, "{\\leveltext\\'01\\'b7;}"), 9u) << rtf;
+  EXPECT_EQ(Occurrences(rtf, "{\\leveltext\\'01\\'b7;}"), 9u) << rtf;
 }
 
 TEST_F(RTFWriterTest, HostileNamesCannotBreakTheHeader) {
@@ -185,7 +182,7 @@ TEST_F(RTFWriterTest, HostileNamesCannotBreakTheHeader) {
   list->Levels.Add()->ListType = rplstDecimal;
   list->Levels[0]->FormatString = "{%0:s}\\";
   f.Doc->AddText("x", 0, 0);
-  const std::string rtf = WriteRTF(f.Doc.get());
+  const std::string rtf = RTFOf(f.Doc.get());
   EXPECT_NE(rtf.find("{\\f0\\fnil\\fcharset1 Evil\\}\\{\\\\bx;}"), std::string::npos) << rtf;
   EXPECT_NE(rtf.find("{\\leveltext\\'04\\{\\'00\\}\\\\;}"), std::string::npos) << rtf;
   RTFRecorder rec;
@@ -217,7 +214,7 @@ void FillLinkDocument(TRPFFixture& f) {
 
 TEST_F(RTFWriterTest, LinksBecomeHyperlinkFields) {
   FillLinkDocument(f);
-  const std::string body = Body(WriteRTF(f.Doc.get()));
+  const std::string body = Body(RTFOf(f.Doc.get()));
   EXPECT_NE(body.find("{\\field{\\*\\fldinst HYPERLINK \"http://example.test/page?a=1&b=2\"}{\\fldrslt "
                       "\\plain \\f0\\ul\\fs20\\cf"),
             std::string::npos)
@@ -226,18 +223,18 @@ TEST_F(RTFWriterTest, LinksBecomeHyperlinkFields) {
   EXPECT_NE(body.find("HYPERLINK \"C:\\\\\\\\dir\\\\\\\\f \\{1\\}.txt\" \\\\o \"a tip\"}"), std::string::npos)
       << body;
   EXPECT_NE(body.find("HYPERLINK \"http://example.test/%22q%22\"}"), std::string::npos) << body;
-  EXPECT_EQ(Count(body, "{\\field"), 3u);
+  EXPECT_EQ(Occurrences(body, "{\\field"), 3u);
   EXPECT_NE(body.find(" the file}}\\plain \\f0\\fs20 ."), std::string::npos)
       << body;  // the field ends with its text
 
   // Without a target and extras there is no field.
   f.Doc->GetItem(1)->Tag = TRPTag();
-  EXPECT_EQ(Count(Body(WriteRTF(f.Doc.get())), "{\\field"), 2u);
+  EXPECT_EQ(Occurrences(Body(RTFOf(f.Doc.get())), "{\\field"), 2u);
 }
 
 TEST_F(RTFWriterTest, OurReaderReadsTheLinksBack) {
   FillLinkDocument(f);
-  const std::string rtf = WriteRTF(f.Doc.get());
+  const std::string rtf = RTFOf(f.Doc.get());
   TRPFFixture g;
   g.Doc->Options.Include(rpoTagsArePChars);
   TRPRTFReaderProperties props;
@@ -274,7 +271,7 @@ TEST_F(RTFWriterTest, LinkFieldsComeBackAsTheyWereRead) {
                      "}{\\fldrslt link}}}");
     int index = 0;
     ASSERT_EQ(props.InsertRTFFromStream(&s, g.Doc.get(), index), TRPRTFResult::Ok);
-    const std::string body = Body(WriteRTF(g.Doc.get()));
+    const std::string body = Body(RTFOf(g.Doc.get()));
     const std::string field = std::string("{\\field{\\*\\fldinst ") + instruction + "}";
     EXPECT_NE(body.find(field), std::string::npos) << body;
   }
@@ -298,19 +295,19 @@ TEST_F(RTFWriterTest, SelectionInsideAListParagraphKeepsItsListText) {
   d->Style = f.Style.get();
   FillListDocument(f, d.get());
   d->From = 1, d->FromOffs = 2, d->To = 3, d->ToOffs = 4;
-  const std::string body = Body(WriteRTF(d.get(), true));
+  const std::string body = Body(RTFOf(d.get(), true));
   EXPECT_EQ(
       body.find(
           "\\uc1\r\n\\pard\\fi0\\li0\\ql\\ri0\\sb0\\sa0\\itap0 {\\listtext\\pard\\plain\\f0\\fs16 1.\\tab}"
           "\\ls1\\ilvl0 \\plain \\f0\\fs20 ne"),
       0u)
       << body;
-  EXPECT_EQ(Count(body, "{\\listtext"), 2u);
+  EXPECT_EQ(Occurrences(body, "{\\listtext"), 2u);
   // A selection from the start of the marker writes it once.
   d->From = 0, d->FromOffs = 0;
-  EXPECT_EQ(Count(Body(WriteRTF(d.get(), true)), "{\\listtext"), 2u);
+  EXPECT_EQ(Occurrences(Body(RTFOf(d.get(), true)), "{\\listtext"), 2u);
   // The whole document writes each marker where it stands.
-  EXPECT_EQ(Count(Body(WriteRTF(d.get())), "{\\listtext"), 2u);
+  EXPECT_EQ(Occurrences(Body(RTFOf(d.get())), "{\\listtext"), 2u);
 }
 
 // Our reader makes list paragraphs of it again, numbered as they were.
@@ -323,7 +320,7 @@ TEST_F(RTFWriterTest, OurReaderReadsTheListBack) {
   TRPRTFReaderProperties props;
   props.ParaStyleMode = rprsAddIfNeeded;  // which brings the numbering in
   TMemoryStream s;
-  SetStream(s, WriteRTF(d.get(), true));
+  SetStream(s, RTFOf(d.get(), true));
   int index = 0;
   ASSERT_EQ(props.InsertRTFFromStream(&s, g.Doc.get(), index), TRPRTFResult::Ok);
   std::vector<std::string> paragraphs;
@@ -356,7 +353,7 @@ void FillScriptDocument(TRPFFixture& f) {
 
 TEST_F(RTFWriterTest, RaisedAndLoweredRunsAreGrouped) {
   FillScriptDocument(f);
-  const std::string rtf = WriteRTF(f.Doc.get());
+  const std::string rtf = RTFOf(f.Doc.get());
   EXPECT_EQ(Body(rtf),
             "\\uc1\r\n\\pard\\fi0\\li0\\ql\\ri0\\sb0\\sa0\\itap0 \\plain \\f0\\fs20 A {\\plain "
             "\\f0\\super\\fs40 sup}"
@@ -385,7 +382,7 @@ void FillDoubleByteDocument(TRPFFixture& f) {
 
 TEST_F(RTFWriterTest, NamedCharactersOnlyInSingleByteCodePages) {
   FillDoubleByteDocument(f);
-  const std::string rtf = WriteRTF(f.Doc.get());
+  const std::string rtf = RTFOf(f.Doc.get());
   EXPECT_NE(rtf.find("\\plain \\f1\\lang1041\\fs20 \\'92\\'8d\\'95\\'b6\\'8f\\'91\\'e0\\'a0\r\n"),
             std::string::npos)
       << rtf;
@@ -413,7 +410,7 @@ void FillStyledDocument(TRPFFixture& f) {
 TEST_F(RTFWriterTest, OurReaderReadsItBack) {
   FillStyledDocument(f);
   RTFRecorder rec(true);
-  ASSERT_EQ(rec.Read(WriteRTF(f.Doc.get())), TRPRTFResult::Ok);
+  ASSERT_EQ(rec.Read(RTFOf(f.Doc.get())), TRPRTFResult::Ok);
   std::vector<std::string> texts;
   for (const auto& r : rec.runs) texts.push_back(r.text + "/" + std::to_string(r.position));
   EXPECT_EQ(texts, (std::vector<std::string>{"Plain {text} \\ /2", "bold/0", "italic/2", "big/1",
@@ -450,7 +447,7 @@ TEST_F(RTFWriterTest, UnrtfReadsTheParagraphs) {
   {
     FILE* out = std::fopen(path.c_str(), "wb");
     ASSERT_NE(out, nullptr);
-    const std::string rtf = WriteRTF(f.Doc.get());
+    const std::string rtf = RTFOf(f.Doc.get());
     std::fwrite(rtf.data(), 1, rtf.size(), out);
     std::fclose(out);
   }
@@ -489,7 +486,7 @@ TEST_F(RTFWriterTest, TheOfficeSuiteReadsIt) {
   const auto write = [&](const char* name, void (*fill)(TRPFFixture&)) {
     TRPFFixture g;
     fill(g);
-    files[name] = WriteRTF(g.Doc.get());
+    files[name] = RTFOf(g.Doc.get());
   };
   write("links.rtf", FillLinkDocument);
   write("scripts.rtf", FillScriptDocument);
@@ -500,7 +497,7 @@ TEST_F(RTFWriterTest, TheOfficeSuiteReadsIt) {
     d->Style = g.Style.get();
     FillListDocument(g, d.get());
     d->From = 1, d->FromOffs = 2, d->To = 4, d->ToOffs = 4;
-    files["list.rtf"] = WriteRTF(d.get(), true);
+    files["list.rtf"] = RTFOf(d.get(), true);
   }
   std::map<std::string, std::string> texts =
       ConvertWithOffice("rtf_writer_office", files, "txt:Text (encoded):UTF8");

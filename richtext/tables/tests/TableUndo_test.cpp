@@ -35,7 +35,7 @@ std::string Sides(const TRPBooleanRect& b) {
 
 // Everything undo must give back of a table: its borders, and per position the cell with its spans,
 // properties and items, or that a merged cell covers it; then whether the grid keeps its invariants.
-std::string DumpTable(const TRPTableItemInfo& table) {
+std::string UndoableState(const TRPTableItemInfo& table) {
   std::ostringstream os;
   os << "table borders " << Sides(table.VisibleBorders) << "\n";
   const TRPTableRows& rows = *table.Rows;
@@ -158,18 +158,18 @@ const GridChange kGridChanges[] = {
 class GridChanges : public TableUndo, public ::testing::WithParamInterface<GridChange> {};
 
 TEST_P(GridChanges, UndoGivesBackTheTableAndRedoTheChangedOne) {
-  const std::string before = DumpTable(*Table);
+  const std::string before = UndoableState(*Table);
   Change(GetParam().Run);
-  const std::string after = DumpTable(*Table);
+  const std::string after = UndoableState(*Table);
   ASSERT_NE(after, before);
   ASSERT_EQ(Table->Rows->CheckInvariants(), "");
   ASSERT_EQ(Doc->UndoList->Count(), 1);
   for (int round = 0; round < 2; ++round) {
     Undo();
-    EXPECT_EQ(DumpTable(*Table), before) << "round " << round;
+    EXPECT_EQ(UndoableState(*Table), before) << "round " << round;
     EXPECT_EQ(Doc->UndoList->Count(), 0);
     Redo();
-    EXPECT_EQ(DumpTable(*Table), after) << "round " << round;
+    EXPECT_EQ(UndoableState(*Table), after) << "round " << round;
     EXPECT_EQ(Doc->RedoList->Count(), 0);
   }
   EXPECT_EQ(Texts(*Doc), "before//after");
@@ -226,12 +226,12 @@ TEST_F(TableUndo, EditorOfAClearedCopyEditsTheFormerCellAfterUndo) {
 
 TEST_F(TableUndo, AnInsertedRowTakesTheBackgroundStyleOfTheRowItCopies) {
   Cell(1, 2)->SetBackgroundStyle(rpbsTiled);
-  const std::string before = DumpTable(*Table);
+  const std::string before = UndoableState(*Table);
   Change([](TRPTableRows& g) { g.InsertRows(2, 1, 1, true); });
   EXPECT_EQ(Cell(2, 2)->GetBackgroundStyle(), rpbsTiled);
   EXPECT_EQ(Cell(2, 0)->GetBackgroundStyle(), rpbsColor);
   Undo();
-  EXPECT_EQ(DumpTable(*Table), before);
+  EXPECT_EQ(UndoableState(*Table), before);
   Redo();
   EXPECT_EQ(Cell(2, 2)->GetBackgroundStyle(), rpbsTiled);
 }
@@ -273,9 +273,9 @@ TEST_F(TableUndo, RecordOfAnotherItemFailsBeforeChangingAnything) {
   auto* r = AddTableUndoRecord<TRPUndoSpan>(Doc, /*itemNo=*/0, true, true);  // the paragraph before
   r->Row = 2;
   r->PrevSpan = 1;
-  const std::string before = DumpTable(*Table);
+  const std::string before = UndoableState(*Table);
   EXPECT_THROW(Undo(), EInvalidCast);
-  EXPECT_EQ(DumpTable(*Table), before);
+  EXPECT_EQ(UndoableState(*Table), before);
 }
 
 TEST_F(TableUndo, CellStepsGoToTheCellEditorsListInOrder) {
@@ -302,10 +302,10 @@ TEST_F(TableUndo, VisibleBordersOfRowMinusOneAreTheTables) {
   r->Col = 1;
   r->Left = false;
   r->Bottom = false;
-  const std::string cellsBefore = DumpTable(*Table).substr(DumpTable(*Table).find('\n'));
+  const std::string cellsBefore = UndoableState(*Table).substr(UndoableState(*Table).find('\n'));
   Undo();
   EXPECT_EQ(Sides(Table->VisibleBorders), "-TR-");
-  EXPECT_EQ(DumpTable(*Table).substr(DumpTable(*Table).find('\n')), cellsBefore);
+  EXPECT_EQ(UndoableState(*Table).substr(UndoableState(*Table).find('\n')), cellsBefore);
   Redo();
   EXPECT_EQ(Sides(Table->VisibleBorders), "LTRB");
 

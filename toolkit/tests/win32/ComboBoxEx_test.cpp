@@ -13,6 +13,8 @@
 namespace tk {
 namespace {
 
+using controlstest::WindowText;
+
 struct TWindowItem {
   std::u16string caption;
   int image = -2;
@@ -28,12 +30,6 @@ TWindowItem WindowItem(HWND wnd, int index) {
   info.cchTextMax = 128;
   if (!SendMessageW(wnd, CBEM_GETITEMW, 0, reinterpret_cast<LPARAM>(&info))) return {};
   return {reinterpret_cast<const char16_t*>(buffer), info.iImage};
-}
-
-std::u16string WindowText(HWND wnd) {
-  wchar_t buffer[128] = {};
-  GetWindowTextW(wnd, buffer, 128);
-  return reinterpret_cast<const char16_t*>(buffer);
 }
 
 class ComboBoxEx : public controlstest::TFormTest {

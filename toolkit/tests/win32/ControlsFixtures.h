@@ -22,6 +22,7 @@
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/StringStream.h"
+#include "toolkit/tests/win32/WindowText.h"
 
 namespace tk {
 // Rectangles in failure messages.

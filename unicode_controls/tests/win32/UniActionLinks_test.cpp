@@ -37,12 +37,6 @@ TK_IMPLEMENT_CLASS(TUniTestComboBoxEx, TComboBoxEx)
 const WideString kCaption = u"\u042F\u0437\u044B\u043A \u8BED\u8A00 \U0001D11E";  // "Язык 语言 𝄞"
 const WideString kHint = u"\u77ED|\u9577\u3044";
 
-WideString WindowText(HWND wnd) {
-  wchar_t text[256] = {};
-  GetWindowTextW(wnd, text, 256);
-  return WideString(reinterpret_cast<const char16_t*>(text));
-}
-
 class UniActionLinks : public TFormTest {
  protected:
   UniActionLinks() : TFormTest(tk::Rect(100, 100, 500, 400)) {}

@@ -66,14 +66,6 @@ TK_FIELDS(TfrmUniAllControls, TK_FIELD(pnlTop), TK_FIELD(bvlLine), TK_FIELD(lblN
           TK_FIELD(tshFirst), TK_FIELD(tshSecond), TK_FIELD(trkLevel), TK_FIELD(stbMain), TK_FIELD(mnuMain),
           TK_FIELD(miFile), TK_FIELD(miOpen), TK_FIELD(miHelp), TK_FIELD(pmContext), TK_FIELD(miCopy))
 
-WideString WindowText(HWND wnd) {
-  const int length = GetWindowTextLengthW(wnd);
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  GetWindowTextW(wnd, text.data(), length + 1);
-  text.resize(static_cast<size_t>(length));
-  return WideString(reinterpret_cast<const char16_t*>(text.c_str()));
-}
-
 class UniAllControls : public testing::Test {
  protected:
   void SetUp() override { form_.reset(Create<TfrmUniAllControls>(nullptr)); }

@@ -15,6 +15,7 @@
 #include "toolkit/rtl/StringStream.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 #include "unicode_controls/UniExceptions.h"
+#include "unicode_controls/tests/win32/MixedText.h"
 #include "unicode_controls/win32/UniActions.h"
 #include "unicode_controls/win32/UniControlHelpers.h"
 #include "unicode_controls/win32/UniMenus.h"
@@ -23,8 +24,7 @@ namespace tk {
 namespace {
 
 using namespace controlstest;
-
-const WideString kWide = u"\u0416\u4E2D\u20AC \U0001D11E";  // "Ж中€ 𝄞"
+using widetest::kMixed;
 
 TOwned<TBitmap> MakeGlyph() {
   TOwned<TBitmap> bitmap(Create<TBitmap>());
@@ -32,12 +32,6 @@ TOwned<TBitmap> MakeGlyph() {
   bitmap->Canvas()->Brush()->SetColor(clBlack);
   bitmap->Canvas()->FillRect(Rect(0, 0, 16, 16));
   return bitmap;
-}
-
-WideString WindowText(HWND wnd) {
-  wchar_t text[256] = {};
-  GetWindowTextW(wnd, text, 256);
-  return WideString(reinterpret_cast<const char16_t*>(text));
 }
 
 TEST(UniButtons, CalcButtonLayout) {
@@ -50,8 +44,8 @@ TEST(UniButtons, CalcButtonLayout) {
   TCanvas* canvas = surface->Canvas();
   SelectObject(canvas->Handle(), GetStockObject(DEFAULT_GUI_FONT));
   SIZE size{};
-  GetTextExtentPoint32W(canvas->Handle(), reinterpret_cast<LPCWSTR>(kWide.c_str()),
-                        static_cast<int>(kWide.size()), &size);
+  GetTextExtentPoint32W(canvas->Handle(), reinterpret_cast<LPCWSTR>(kMixed.c_str()),
+                        static_cast<int>(kMixed.size()), &size);
   const int text = size.cx;
   const int free = 200 - 16 - text;
   struct Row {
@@ -66,7 +60,7 @@ TEST(UniButtons, CalcButtonLayout) {
   const Row rows[] = {
       {"margin and spacing -1: a third of the free room before the glyph and after it",
        withGlyph.get(),
-       kWide,
+       kMixed,
        blGlyphLeft,
        -1,
        -1,
@@ -75,7 +69,7 @@ TEST(UniButtons, CalcButtonLayout) {
        free / 3 + 16 + free / 3},
       {"margin -1: glyph, spacing and caption centred",
        withGlyph.get(),
-       kWide,
+       kMixed,
        blGlyphLeft,
        -1,
        4,
@@ -84,7 +78,7 @@ TEST(UniButtons, CalcButtonLayout) {
        (free - 4 + 1) / 2 + 20},
       {"spacing -1: the caption centred in the room after the glyph",
        withGlyph.get(),
-       kWide,
+       kMixed,
        blGlyphLeft,
        2,
        -1,
@@ -102,7 +96,7 @@ TEST(UniButtons, CalcButtonLayout) {
        0},
       {"no glyph centres the caption",
        noGlyph.get(),
-       kWide,
+       kMixed,
        blGlyphLeft,
        -1,
        4,
@@ -111,7 +105,7 @@ TEST(UniButtons, CalcButtonLayout) {
        (200 - text + 1) / 2},
       {"glyph right",
        withGlyph.get(),
-       kWide,
+       kMixed,
        blGlyphRight,
        3,
        4,
@@ -120,7 +114,7 @@ TEST(UniButtons, CalcButtonLayout) {
        200 - 3 - 16 - 4 - text},
       {"right to left turns glyph left into glyph right",
        withGlyph.get(),
-       kWide,
+       kMixed,
        blGlyphLeft,
        3,
        4,
@@ -141,7 +135,7 @@ TEST(UniButtons, CalcButtonLayout) {
   // A glyph on top: the vertical axis.
   TPoint glyphPos;
   TRect textBounds;
-  CalcButtonLayout(withGlyph.get(), canvas, Rect(0, 0, 60, 60), {0, 0}, kWide, blGlyphTop, 5, 2, false, 0,
+  CalcButtonLayout(withGlyph.get(), canvas, Rect(0, 0, 60, 60), {0, 0}, kMixed, blGlyphTop, 5, 2, false, 0,
                    glyphPos, textBounds);
   EXPECT_EQ(glyphPos, (TPoint{22, 5}));
   EXPECT_EQ(textBounds.Top, 5 + 16 + 2);
@@ -159,14 +153,14 @@ class UniButtonsTest : public TFormTest {
 
 TEST_F(UniButtonsTest, ABitBtnHasAUnicodeWindowWithItsWideCaptionAndHint) {
   auto* button = Add<TUniBitBtn>(Bounds(10, 10, 150, 30));
-  button->SetCaption(kWide);
+  button->SetCaption(kMixed);
   button->SetHint(u"\u63D0\u793A|\u9577");
   EXPECT_TRUE(IsWindowUnicode(button->Handle()));
   EXPECT_EQ(ClassNameOf(button->Handle()), L"TUniBitBtn.UnicodeClass");
-  EXPECT_EQ(WindowText(button->Handle()), kWide);
+  EXPECT_EQ(WindowText(button->Handle()), kMixed);
   EXPECT_EQ(button->Hint(), u"\u63D0\u793A|\u9577");
   button->RecreateWnd();
-  EXPECT_EQ(WindowText(button->Handle()), kWide);
+  EXPECT_EQ(WindowText(button->Handle()), kMixed);
 }
 
 // The bounding box of the pixels of `color` inside `area` of `wnd`'s client area.
@@ -228,17 +222,17 @@ TEST_F(UniButtonsTest, AnActionsWideCaptionAndHintReachItsButtonsAndMenuItem) {
   auto* menu = new TUniPopupMenu(form_.get());
   auto* item = new TUniMenuItem(form_.get());
   menu->Items()->Add(item);
-  action->SetCaption(kWide);
+  action->SetCaption(kMixed);
   action->SetHint(u"\u77ED|\u9577\u3044");
   bitBtn->SetAction(action);
   speed->SetAction(action);
   item->SetAction(action);
   for (TControl* c : {static_cast<TControl*>(bitBtn), static_cast<TControl*>(speed)}) {
-    EXPECT_EQ(GetWideControlText(c), kWide);
+    EXPECT_EQ(GetWideControlText(c), kMixed);
     EXPECT_EQ(GetWideControlHint(c), u"\u77ED|\u9577\u3044");
   }
-  EXPECT_EQ(WindowText(bitBtn->Handle()), kWide);
-  EXPECT_EQ(item->Caption(), kWide);
+  EXPECT_EQ(WindowText(bitBtn->Handle()), kMixed);
+  EXPECT_EQ(item->Caption(), kMixed);
   // Changed again: a text with the same 8-bit form, then one with another.
   for (const WideString& caption :
        {WideString(u"\u0416\u4E2D\u20AC \U0001D11F"), WideString(u"\u0414\u0430")}) {
@@ -263,15 +257,15 @@ TEST_F(UniButtonsTest, APlainActionGivesItsTextsWidenedAndAUniActionTakesAContro
   button->SetAction(action);
   EXPECT_EQ(WindowText(button->Handle()), u"Caf\u00E9");
   auto* source = Add<TUniSpeedButton>(Bounds(10, 50, 150, 30));
-  source->SetCaption(kWide);
+  source->SetCaption(kMixed);
   source->SetHint(u"\u4E2D");
   TOwned<TUniAction> copy(Create<TUniAction>(nullptr));
   AssignWideActionTexts(copy.get(), source);
-  EXPECT_EQ(copy->Caption(), kWide);
+  EXPECT_EQ(copy->Caption(), kMixed);
   EXPECT_EQ(copy->Hint(), u"\u4E2D");
   TOwned<TUniAction> second(Create<TUniAction>(nullptr));
   second->Assign(copy.get());
-  EXPECT_EQ(second->Caption(), kWide);
+  EXPECT_EQ(second->Caption(), kMixed);
 }
 
 class TUniActionsForm : public TForm {

@@ -9,6 +9,7 @@
 #include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/WideConvert.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
+#include "unicode_controls/tests/win32/MixedText.h"
 #include "unicode_controls/win32/UniControlHelpers.h"
 #include "unicode_controls/win32/UniExtCtrls.h"
 
@@ -16,8 +17,7 @@ namespace tk {
 namespace {
 
 using namespace controlstest;
-
-const WideString kWide = u"\u0416\u4E2D\u20AC \U0001D11E";  // "Ж中€ 𝄞"
+using widetest::kMixed;
 
 WideString TabText(HWND tabs, int index) {
   wchar_t text[256] = {};
@@ -73,16 +73,16 @@ TEST_F(UniComCtrlsTest, WindowsAreUnicodeOfTheirToolkitClassNames) {
   track->SetPosition(20);
   EXPECT_EQ(SendMessageW(track->Handle(), TBM_GETPOS, 0, 0), 20);
   EXPECT_EQ(SendMessageW(pages->Handle(), TCM_GETITEMCOUNT, 0, 0), 1);
-  track->SetHint(kWide);
-  EXPECT_EQ(track->Hint(), kWide);
+  track->SetHint(kMixed);
+  EXPECT_EQ(track->Hint(), kMixed);
 }
 
 TEST_F(UniComCtrlsTest, TabCaptionsAreTheSheetsWideCaptions) {
   auto* pages = Add<TUniPageControl>(Bounds(0, 0, 300, 150));
-  Sheet(pages, kWide);
+  Sheet(pages, kMixed);
   TUniTabSheet* second = Sheet(pages, u"\u65E5\u672C\u8A9E");
   pages->HandleNeeded();
-  EXPECT_EQ(TabText(pages->Handle(), 0), kWide);
+  EXPECT_EQ(TabText(pages->Handle(), 0), kMixed);
   EXPECT_EQ(TabText(pages->Handle(), 1), u"\u65E5\u672C\u8A9E");
   // A new caption, a hidden tab, a new page and a new window: the tabs follow the sheets.
   second->SetCaption(u"\u0420\u0443\u0441\u0441\u043A\u0438\u0439");
@@ -94,17 +94,17 @@ TEST_F(UniComCtrlsTest, TabCaptionsAreTheSheetsWideCaptions) {
   EXPECT_EQ(TabText(pages->Handle(), 1), u"\u05E2\u05D1\u05E8\u05D9\u05EA");
   second->SetTabVisible(true);
   pages->RecreateWnd();
-  EXPECT_EQ(TabText(pages->Handle(), 0), kWide);
+  EXPECT_EQ(TabText(pages->Handle(), 0), kMixed);
   EXPECT_EQ(TabText(pages->Handle(), 1), u"\u0420\u0443\u0441\u0441\u043A\u0438\u0439");
   // The toolkit's 8-bit view of the tabs is the conversion.
-  EXPECT_EQ(pages->Tabs()->Strings(0), WideToAnsi(kWide));
+  EXPECT_EQ(pages->Tabs()->Strings(0), WideToAnsi(kMixed));
 }
 
 TEST_F(UniComCtrlsTest, StatusPanelsAndTheSimpleTextAreWide) {
   auto* bar = Add<TUniStatusBar>(Bounds(0, 200, 400, 20));
   TUniStatusPanel* left = bar->Panels()->Add();
   left->SetWidth(120);
-  left->SetText(kWide);
+  left->SetText(kMixed);
   TUniStatusPanel* centred = bar->Panels()->Add();
   centred->SetWidth(120);
   centred->SetAlignment(taCenter);
@@ -114,11 +114,11 @@ TEST_F(UniComCtrlsTest, StatusPanelsAndTheSimpleTextAreWide) {
   right->SetText(u"\u53F3");
   bar->HandleNeeded();
   // The system keeps the alignment tabs in front of the text.
-  EXPECT_EQ(PartText(bar->Handle(), 0), kWide);
+  EXPECT_EQ(PartText(bar->Handle(), 0), kMixed);
   EXPECT_EQ(PartText(bar->Handle(), 1), u"\t\u4E2D\u592E");
   EXPECT_EQ(PartText(bar->Handle(), 2), u"\t\t\u53F3");
-  EXPECT_EQ(left->Text(), kWide);
-  EXPECT_EQ(left->TStatusPanel::Text(), WideToAnsi(kWide));
+  EXPECT_EQ(left->Text(), kMixed);
+  EXPECT_EQ(left->TStatusPanel::Text(), WideToAnsi(kMixed));
   // An 8-bit change of the panel wins.
   left->TStatusPanel::SetText("plain");
   EXPECT_EQ(left->Text(), u"plain");
@@ -129,12 +129,12 @@ TEST_F(UniComCtrlsTest, StatusPanelsAndTheSimpleTextAreWide) {
   EXPECT_EQ(copies->Items(0)->Text(), u"\u4E2D\u592E");
 
   bar->SetSimplePanel(true);
-  bar->SetSimpleText(u"\u7C21\u5358 " + kWide);
+  bar->SetSimpleText(u"\u7C21\u5358 " + kMixed);
   // In simple mode the one part is read as part 0.
-  EXPECT_EQ(PartText(bar->Handle(), 0), u"\u7C21\u5358 " + kWide);
+  EXPECT_EQ(PartText(bar->Handle(), 0), u"\u7C21\u5358 " + kMixed);
   EXPECT_EQ(
       bar->SimpleText(),
-      u"\u7C21\u5358 " + kWide);  // The window's text length is the wide simple text's, in UTF-16 units.
+      u"\u7C21\u5358 " + kMixed);  // The window's text length is the wide simple text's, in UTF-16 units.
   EXPECT_EQ(SendMessageW(bar->Handle(), WM_GETTEXTLENGTH, 0, 0), LRESULT(bar->SimpleText().size()));
 }
 
@@ -145,10 +145,10 @@ TEST_F(UniComCtrlsTest, AStatusBarWithAutoHintShowsAWideHint) {
   bar->Panels()->Add();
   bar->HandleNeeded();
   TOwned<TUniHintAction> hint(Create<TUniHintAction>(nullptr));
-  hint->SetHint(kWide);
+  hint->SetHint(kMixed);
   EXPECT_TRUE(bar->ExecuteAction(hint.get()));
-  EXPECT_EQ(bar->Panels()->Items(0)->Text(), kWide);
-  EXPECT_EQ(PartText(bar->Handle(), 0), kWide);
+  EXPECT_EQ(bar->Panels()->Items(0)->Text(), kMixed);
+  EXPECT_EQ(PartText(bar->Handle(), 0), kMixed);
   // With SimplePanel the simple text shows it.
   bar->SetSimplePanel(true);
   hint->SetHint(u"\u7C21\u5358");

@@ -13,14 +13,14 @@
 #include "toolkit/tests/win32/ControlsFixtures.h"
 #include "unicode_controls/UniExceptions.h"
 #include "unicode_controls/UniSystem.h"
+#include "unicode_controls/tests/win32/MixedText.h"
 #include "unicode_controls/win32/UniHintWindow.h"
 
 namespace tk {
 namespace {
 
 using namespace controlstest;
-
-const WideString kMixed = u"\u0416\u4E2D\u20AC \U0001D11E";  // "Ж中€ 𝄞": no 8-bit form has them all
+using widetest::kMixed;
 
 // A windowed control of the toolkit's own with a Unicode window, counting CM_TEXTCHANGED.
 class TUniTestControl : public TCustomControl {
@@ -57,12 +57,6 @@ class TUniTestEdit : public TEdit {
   }
 };
 TK_IMPLEMENT_CLASS(TUniTestEdit, TEdit)
-
-WideString WindowText(HWND wnd) {
-  wchar_t text[256] = {};
-  GetWindowTextW(wnd, text, 256);
-  return WideString(reinterpret_cast<const char16_t*>(text));
-}
 
 class UniControlHelpers : public TFormTest {
  protected:

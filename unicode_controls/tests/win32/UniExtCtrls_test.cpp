@@ -6,13 +6,13 @@
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/rtl/WideConvert.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
+#include "unicode_controls/tests/win32/MixedText.h"
 
 namespace tk {
 namespace {
 
 using namespace controlstest;
-
-const WideString kMixed = u"\u0416\u4E2D\u20AC \U0001D11E";
+using widetest::kMixed;
 
 class UniExtCtrls : public TFormTest {
  protected:

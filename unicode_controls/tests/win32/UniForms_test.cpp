@@ -17,6 +17,7 @@
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/WideConvert.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
+#include "unicode_controls/tests/win32/MixedText.h"
 #include "unicode_controls/win32/UniActions.h"
 #include "unicode_controls/win32/UniComCtrls.h"
 #include "unicode_controls/win32/UniExtCtrls.h"
@@ -25,14 +26,7 @@ namespace tk {
 namespace {
 
 using namespace controlstest;
-
-const WideString kMixed = u"\u0416\u4E2D\u20AC \U0001D11E";  // "Ж中€ 𝄞"
-
-WideString WindowText(HWND wnd) {
-  wchar_t text[256] = {};
-  GetWindowTextW(wnd, text, 256);
-  return WideString(reinterpret_cast<const char16_t*>(text));
-}
+using widetest::kMixed;
 
 // A form class without any definition.
 class TfrmX : public TUniForm {

@@ -24,6 +24,7 @@
 #include "toolkit/tests/win32/ControlsFixtures.h"
 #include "unicode_controls/UniSystem.h"
 #include "unicode_controls/WideCodecs.h"
+#include "unicode_controls/tests/win32/MixedText.h"
 #include "unicode_controls/win32/UniActions.h"
 #include "unicode_controls/win32/UniForms.h"
 #include "unicode_controls/win32/WideShortCuts.h"
@@ -32,9 +33,7 @@ namespace tk {
 namespace {
 
 using namespace controlstest;
-
-// "Ж中€ 𝄞": Cyrillic, CJK, a character of the 8-bit code page and one outside the basic plane.
-const WideString kWide = u"\u0416\u4E2D\u20AC \U0001D11E";
+using widetest::kMixed;
 
 WideString EntryText(HMENU menu, UINT command) {
   wchar_t text[256] = {};
@@ -91,12 +90,12 @@ class UniMenusTest : public testing::Test {
 };
 
 TEST_F(UniMenusTest, EntriesShowTheWideCaptionsThroughEveryRebuild) {
-  TUniMenuItem* open = Item(kWide);
+  TUniMenuItem* open = Item(kMixed);
   open->SetShortCut(scCtrl | 'O');
   TUniMenuItem* sub = Item(u"\u30D5\u30A1\u30A4\u30EB");
   TUniMenuItem* inner = Item(u"\u05E2\u05D1\u05E8\u05D9\u05EA", sub);
   HMENU handle = menu_->Handle();
-  EXPECT_EQ(EntryText(handle, open->Command()), kWide + u"\tCtrl+O");
+  EXPECT_EQ(EntryText(handle, open->Command()), kMixed + u"\tCtrl+O");
   EXPECT_EQ(EntryText(handle, sub->Command()), u"\u30D5\u30A1\u30A4\u30EB");
   EXPECT_EQ(EntryText(sub->Handle(), inner->Command()), u"\u05E2\u05D1\u05E8\u05D9\u05EA");
   // The toolkit refills the whole menu for a new entry and for 8-bit changes of a sibling.
@@ -105,7 +104,7 @@ TEST_F(UniMenusTest, EntriesShowTheWideCaptionsThroughEveryRebuild) {
   menu_->Items()->Add(plain);
   sub->SetEnabled(false);
   handle = menu_->Handle();
-  EXPECT_EQ(EntryText(handle, open->Command()), kWide + u"\tCtrl+O");
+  EXPECT_EQ(EntryText(handle, open->Command()), kMixed + u"\tCtrl+O");
   EXPECT_EQ(EntryText(handle, sub->Command()), u"\u30D5\u30A1\u30A4\u30EB");
   EXPECT_EQ(EntryText(handle, plain->Command()), u"Plain");
   // A new wide caption reaches the entry.
@@ -118,7 +117,7 @@ TEST_F(UniMenusTest, AMenuBarShowsNoShortCutsOnItsOwnEntries) {
   TOwned<TForm> form(Create<TForm>(nullptr, CreateNew));
   auto* bar = new TMainMenu(form.get());
   auto* top = new TUniMenuItem(form.get());
-  top->SetCaption(kWide);
+  top->SetCaption(kMixed);
   top->SetShortCut(scCtrl | 'B');
   bar->Items()->Add(top);
   auto* below = new TUniMenuItem(form.get());
@@ -127,7 +126,7 @@ TEST_F(UniMenusTest, AMenuBarShowsNoShortCutsOnItsOwnEntries) {
   top->Add(below);
   form->SetMenu(bar);
   form->HandleNeeded();
-  EXPECT_EQ(EntryText(GetMenu(form->Handle()), top->Command()), kWide);
+  EXPECT_EQ(EntryText(GetMenu(form->Handle()), top->Command()), kMixed);
   EXPECT_EQ(EntryText(top->Handle(), below->Command()), u"\u4E0B\tCtrl+D");
 }
 
@@ -145,7 +144,7 @@ TEST_F(UniMenusTest, TheWideCaptionFollowsTheHotKeyTheToolkitMoved) {
 
 TEST_F(UniMenusTest, SelectingAPopupItemPutsItsWideLongHintIntoTheApplication) {
   TUniMenuItem* item = Item(u"One");
-  item->SetHint(u"\u77ED|\u0414\u043B\u0438\u043D\u043D\u0430\u044F " + kWide);
+  item->SetHint(u"\u77ED|\u0414\u043B\u0438\u043D\u043D\u0430\u044F " + kMixed);
   TUniMenuItem* sub = Item(u"Sub");
   sub->SetHint(u"\u4E2D\u6587");
   Item(u"Inner", sub);
@@ -153,7 +152,7 @@ TEST_F(UniMenusTest, SelectingAPopupItemPutsItsWideLongHintIntoTheApplication) {
   HWND window = UniPopupList()->Window();
   SendMessageW(window, WM_MENUSELECT, MAKEWPARAM(item->Command(), 0), reinterpret_cast<LPARAM>(handle));
   ASSERT_NE(UniApplication(), nullptr);
-  EXPECT_EQ(UniApplication()->Hint(), u"\u0414\u043B\u0438\u043D\u043D\u0430\u044F " + kWide);
+  EXPECT_EQ(UniApplication()->Hint(), u"\u0414\u043B\u0438\u043D\u043D\u0430\u044F " + kMixed);
   // A submenu is found by its handle in the menu that holds it.
   SendMessageW(window, WM_MENUSELECT, MAKEWPARAM(1, MF_POPUP), reinterpret_cast<LPARAM>(handle));
   EXPECT_EQ(UniApplication()->Hint(), u"\u4E2D\u6587");
@@ -293,7 +292,7 @@ TEST_F(UniMenusTest, AnOwnerDrawnPopupWithImagesShowsTheWideCaptions) {
   images->Add(red.get(), nullptr);
   images->Add(blue.get(), nullptr);
   menu_->SetImages(images.get());
-  TUniMenuItem* first = Item(kWide);
+  TUniMenuItem* first = Item(kMixed);
   first->SetImageIndex(0);
   first->SetShortCut(scCtrl | 'J');
   TUniMenuItem* second = Item(u"\u0420\u0443\u0441\u0441\u043A\u0438\u0439 &\u0442\u0435\u043A\u0441\u0442");
@@ -316,14 +315,14 @@ TEST_F(UniMenusTest, AnOwnerDrawnPopupWithImagesShowsTheWideCaptions) {
 
 TEST_F(UniMenusTest, AnActionGivesItsWideTextsToTheLinkedItem) {
   auto* action = new TUniAction(root_.get());
-  action->SetCaption(kWide);
+  action->SetCaption(kMixed);
   action->SetHint(u"\u63D0\u793A|\u9577\u3044\u63D0\u793A");
   auto* item = new TUniMenuItem(root_.get());
   menu_->Items()->Add(item);
   item->SetAction(action);
-  EXPECT_EQ(item->Caption(), kWide);
+  EXPECT_EQ(item->Caption(), kMixed);
   EXPECT_EQ(item->Hint(), u"\u63D0\u793A|\u9577\u3044\u63D0\u793A");
-  EXPECT_EQ(EntryText(menu_->Handle(), item->Command()), kWide);
+  EXPECT_EQ(EntryText(menu_->Handle(), item->Command()), kMixed);
   EXPECT_FALSE(item->IsCaptionStored());
   // A new caption with the same 8-bit form ("?..."), and one with another.
   action->SetCaption(u"\u0416\u4E2D\u20AC \U0001D11F");
@@ -395,13 +394,13 @@ TEST(UniMenuDefinitions, WideTextsOfActionsAndItemsSurviveADefinitionRoundTrip) 
     SCOPED_TRACE(pass);
     TOwned<TUniMenusForm> form(Create<TUniMenusForm>(nullptr));
     ASSERT_NE(form->miOpen, nullptr);
-    EXPECT_EQ(form->actOpen->Caption(), kWide);
-    EXPECT_EQ(form->miOpen->Caption(), kWide);
+    EXPECT_EQ(form->actOpen->Caption(), kMixed);
+    EXPECT_EQ(form->miOpen->Caption(), kMixed);
     EXPECT_EQ(form->miOpen->Hint(), u"\u77ED|\u9577\u3044");
     EXPECT_EQ(form->miOwn->Caption(), u"\u65E5\u672C\u8A9E");
     EXPECT_EQ(form->miOwn->Hint(), u"\u0422\u0435\u043A\u0441\u0442");
     HMENU handle = form->pmMain->Handle();
-    EXPECT_EQ(EntryText(handle, form->miOpen->Command()), kWide);
+    EXPECT_EQ(EntryText(handle, form->miOpen->Command()), kMixed);
     EXPECT_EQ(EntryText(handle, form->miOwn->Command()), u"\u65E5\u672C\u8A9E\tCtrl+A");
     const AnsiString written = WrittenText(form.get());
     // The linked item leaves its texts to the action.

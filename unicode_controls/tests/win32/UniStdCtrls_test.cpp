@@ -16,12 +16,6 @@ namespace {
 
 using namespace controlstest;
 
-WideString WindowText(HWND wnd) {
-  wchar_t text[256] = {};
-  GetWindowTextW(wnd, text, 256);
-  return WideString(reinterpret_cast<const char16_t*>(text));
-}
-
 class UniStdCtrls : public TFormTest {
  protected:
   UniStdCtrls() : TFormTest(Bounds(40, 40, 320, 240)) {}

@@ -12,10 +12,13 @@
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/ResourceStream.h"
+#include "toolkit/tests/win32/WindowText.h"
 #include "unicode_controls/WideStreamProps.h"
 
 namespace tk {
 namespace {
+
+using controlstest::WindowText;
 
 // A button as the Unicode controls have it: a wide hint, and the companion properties of wide text.
 class TUniTestButton : public TButton {
@@ -39,12 +42,6 @@ class TUniTestForm : public TForm {
 };
 TK_IMPLEMENT_CLASS(TUniTestForm, TForm)
 TK_FIELDS(TUniTestForm, TK_FIELD(btnGo))
-
-WideString WindowText(HWND window) {
-  wchar_t text[256] = {};
-  GetWindowTextW(window, text, 256);
-  return WideString(reinterpret_cast<const char16_t*>(text));
-}
 
 TEST(WindowDefinitions, WideCaptionsAndHintsLoadAndSaveUnchanged) {
   RegisterClass(&TUniTestButton::ClassInfo);

@@ -14,7 +14,7 @@ using namespace gif_test;
 
 namespace {
 
-constexpr TColor kBlue = 0xFF0000;
+constexpr TColor kBackdrop = 0xFF0000;  // blue: the canvas before a frame is drawn on it
 
 TOwned<TGIFImage> LoadFixture(const std::string& name, Word drawOptions) {
   auto gif = Own(Create<TGIFImage>());
@@ -147,10 +147,10 @@ TEST(GIFFrameBitmap, StretchDrawFrameLeavesTransparentPixelsAsTheCanvasHadThem) 
   TGIFSubImage* frame = gif->Frames->Frame(0);
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.r.Right << "x" << c.r.Bottom << " " << c.transparent << c.tile);
-    auto target = Canvas24(60, 40, kBlue);
+    auto target = Canvas24(60, 40, kBackdrop);
     StretchDrawFrame(frame, target->Canvas(), c.r, c.transparent, c.tile);
     if (c.probeClear.x >= 0) {
-      EXPECT_EQ(target->Canvas()->Pixel(c.probeClear.x, c.probeClear.y), kBlue);
+      EXPECT_EQ(target->Canvas()->Pixel(c.probeClear.x, c.probeClear.y), kBackdrop);
     }
     const int scaleX = c.tile ? 1 : (c.r.Right - c.r.Left) / 30,
               scaleY = c.tile ? 1 : (c.r.Bottom - c.r.Top) / 20;
@@ -160,11 +160,11 @@ TEST(GIFFrameBitmap, StretchDrawFrameLeavesTransparentPixelsAsTheCanvasHadThem) 
       ASSERT_TRUE(ref.Opaque(sx, sy));
       EXPECT_EQ(target->Canvas()->Pixel(c.probeOpaque.x, c.probeOpaque.y), ref.Color(sx, sy));
     } else {
-      EXPECT_NE(target->Canvas()->Pixel(c.probeOpaque.x, c.probeOpaque.y), kBlue);
+      EXPECT_NE(target->Canvas()->Pixel(c.probeOpaque.x, c.probeOpaque.y), kBackdrop);
     }
     // Nothing is drawn beyond the rectangle.
     if (c.r.Right < 60) {
-      EXPECT_EQ(target->Canvas()->Pixel(45, 30), kBlue);
+      EXPECT_EQ(target->Canvas()->Pixel(45, 30), kBackdrop);
     }
   }
 }
@@ -176,16 +176,16 @@ TEST(GIFFrameBitmap, MaskedStretchBltCopiesTheSourceWhereTheMaskIsClear) {
   TBitmapHandle mask(CreateBitmap(2, 2, 1, 1, rows));
   for (int scale : {1, 3}) {
     SCOPED_TRACE(scale);
-    auto target = Canvas24(8, 8, kBlue);
+    auto target = Canvas24(8, 8, kBackdrop);
     TMemoryDC maskDC;
     TSelectGuard select(maskDC.Get(), mask.Get());
     MaskedStretchBlt(target->Canvas()->Handle(), 1, 1, 2 * scale, 2 * scale, source->Canvas()->Handle(), 0, 0,
                      2, 2, maskDC.Get(), 0, 0);
     target->Changed(target.get());
-    EXPECT_EQ(target->Canvas()->Pixel(1, 1), kBlue);
+    EXPECT_EQ(target->Canvas()->Pixel(1, 1), kBackdrop);
     EXPECT_EQ(target->Canvas()->Pixel(1 + scale, 1), 0x0000FF);
     EXPECT_EQ(target->Canvas()->Pixel(2 * scale, 2 * scale), 0x0000FF);
-    EXPECT_EQ(target->Canvas()->Pixel(1 + 2 * scale, 1), kBlue);
-    EXPECT_EQ(target->Canvas()->Pixel(0, 0), kBlue);
+    EXPECT_EQ(target->Canvas()->Pixel(1 + 2 * scale, 1), kBackdrop);
+    EXPECT_EQ(target->Canvas()->Pixel(0, 0), kBackdrop);
   }
 }

@@ -8,6 +8,7 @@
 #include "net/core/SocketListWindows.h"
 #include "net/core/Stack.h"
 #include "net/core/TCPClient.h"
+#include "net/core/tests/BytesText.h"
 #include "net/core/tests/win32/Peers.h"
 #include "net/core/win32/StackWindows.h"
 #include "toolkit/platform/Process.h"
@@ -17,6 +18,7 @@
 namespace tk {
 namespace {
 
+using nettest::Bytes;
 using nettest::TPeer;
 
 // A stack usage and the sockets a test made, closed at its end.
@@ -44,8 +46,6 @@ struct Sockets {
   }
   std::vector<TNetSocket> made;
 };
-
-TNetBytes Bytes(std::string_view text) { return TNetBytes(text.begin(), text.end()); }
 
 TEST(NetStackDatagrams, EchoThroughThePeerKeepsTheSenderAndCutsToTheRoom) {
   TPeer echo("udpecho");

@@ -11,17 +11,18 @@
 #include "net/core/Exceptions.h"
 #include "net/core/IOHandlerStack.h"
 #include "net/core/TCPClient.h"
+#include "net/core/tests/BytesText.h"
 #include "net/core/tests/win32/Peers.h"
 #include "tests/support/Table.h"
 
 namespace tk {
 namespace {
 
+using nettest::Bytes;
 using nettest::Hex;
+using nettest::Raised;
+using nettest::Str;
 using nettest::TPeer;
-
-std::string Str(const TNetBytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
-TNetBytes Bytes(const std::string& text) { return TNetBytes(text.begin(), text.end()); }
 
 // A TCP client to host:port through a SOCKS server, with the handler and settings it needs.
 struct SocksClient {
@@ -46,17 +47,6 @@ struct SocksClient {
   TNetSocksInfo* Proxy() const { return static_cast<TNetSocksInfo*>(io->TransparentProxy()); }
   TNetTCPClient* operator->() const { return c; }
 };
-
-// The class name and message of what `action` raises; empty when it raises nothing.
-template <class Action>
-std::pair<std::string, std::string> Raised(Action action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return {std::string(e.ClassName()), e.Message};
-  }
-  return {};
-}
 
 // "socks MODE REPLY..." for the scripted server (see socks_peers.py).
 std::string Script(bool hold, const std::vector<std::string>& replies) {

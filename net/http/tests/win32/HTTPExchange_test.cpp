@@ -17,6 +17,7 @@
 #include "net/core/Exceptions.h"
 #include "net/core/SSLIOHandlerSocketBase.h"
 #include "net/core/ZLibCompressorBase.h"
+#include "net/core/tests/BytesText.h"
 #include "net/core/tests/ZLibInflater.h"
 #include "net/http/HTTP.h"
 #include "net/http/HeaderList.h"
@@ -33,6 +34,7 @@
 namespace tk {
 namespace {
 
+using nettest::Contents;
 using nettest::EncodedQueryText;
 using nettest::GzipMember;
 using nettest::HttpPeerPort;
@@ -53,10 +55,6 @@ struct Client {
   ~Client() { Free(http); }
   TNetHTTP* operator->() const { return http; }
 };
-
-std::string Contents(TMemoryStream& s) {
-  return std::string(static_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size()));
-}
 
 std::string Get(TNetHTTP* http, const std::string& url) {
   TMemoryStream out;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "net/core/Exceptions.h"
+#include "net/core/tests/BytesText.h"
 #include "net/http/HTTP.h"
 #include "net/http/ProxyConnectionInfo.h"
 #include "net/http/tests/TranslatorRequest.h"
@@ -22,6 +23,7 @@
 namespace tk {
 namespace {
 
+using nettest::Contents;
 using nettest::HttpPeerPort;
 using nettest::Reply;
 using nettest::Step;
@@ -52,10 +54,6 @@ struct Translator {
     http->ProxyParams()->ProxyPassword = password;
   }
 };
-
-std::string Contents(TMemoryStream& s) {
-  return std::string(static_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size()));
-}
 
 // The message of what a GET raised (what the translator shows), or "body:" and the body.
 std::string Outcome(TNetHTTP* http, const std::string& url) {

@@ -27,7 +27,7 @@ namespace {
 using namespace std::string_literals;
 
 // The document's text, items apart by "/", a table's cells as "[r,c:text]" and their nested tables alike.
-std::string Texts(TCustomRPData* d) {
+std::string DeepTexts(TCustomRPData* d) {
   std::string s;
   for (int i = 0; i < d->GetItemCount(); ++i) {
     if (i) s += "/";
@@ -35,8 +35,8 @@ std::string Texts(TCustomRPData* d) {
       for (int r = 0; r < table->Rows->Count(); ++r)
         for (int c = 0; c < table->Rows->GetColCount(); ++c)
           if (TRPTableCellData* cell = table->GetCell(r, c))
-            s +=
-                "[" + std::to_string(r) + "," + std::to_string(c) + ":" + Texts(cell->GetContentData()) + "]";
+            s += "[" + std::to_string(r) + "," + std::to_string(c) + ":" + DeepTexts(cell->GetContentData()) +
+                 "]";
     } else {
       s += d->GetItemText(i);
     }
@@ -135,7 +135,7 @@ TEST_F(ClosedCellEditing, DropsOnAClosedCellLandInIt) {
     data->SetGlobal(c.Format, c.Block.data(), c.Block.size());
     EXPECT_EQ(DropOnCell(data.Get(), DROPEFFECT_COPY), static_cast<DWORD>(DROPEFFECT_COPY));
     EXPECT_NE(table_->InplaceEditor, nullptr) << "the cell's editor opened";
-    EXPECT_NE(Texts(main_->RPData()).find(c.Cell), std::string::npos) << Texts(main_->RPData());
+    EXPECT_NE(DeepTexts(main_->RPData()).find(c.Cell), std::string::npos) << DeepTexts(main_->RPData());
     EXPECT_EQ(main_->GetItemText(0), "source words");
   }
 }
@@ -150,7 +150,8 @@ TEST_F(ClosedCellEditing, AMovedDropWithUndoOffKeepsTheDraggedText) {
   EXPECT_EQ(DropOnCell(source.Get(), allowed), static_cast<DWORD>(DROPEFFECT_MOVE));
   main_->ReleaseDropSource(false);
   EXPECT_EQ(main_->GetItemText(0), "words");
-  EXPECT_NE(Texts(main_->RPData()).find("[1,1:cellsource ]"), std::string::npos) << Texts(main_->RPData());
+  EXPECT_NE(DeepTexts(main_->RPData()).find("[1,1:cellsource ]"), std::string::npos)
+      << DeepTexts(main_->RPData());
 }
 
 TEST_F(ClosedCellEditing, ALinearSelectionInsideAClosedCellOpensItsEditor) {
