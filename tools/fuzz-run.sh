@@ -25,7 +25,7 @@ if [ ! -f "$unit" ]; then
   exit "$status"
 fi
 echo "fuzz-run.sh: $unit outlived the $bound-second bound at the lowest priority; timing it alone" >&2
-"$fuzzer" -timeout=$bound -timeout_exitcode=$timed_out -rss_limit_mb=2048 "$unit" || {
+"$fuzzer" -timeout=$bound -timeout_exitcode=$timed_out -rss_limit_mb=2048 -artifact_prefix="$work/alone-" "$unit" || {
   status=$?
   echo "fuzz-run.sh: $unit fails alone too (exit code $status)" >&2
   exit "$status"
