@@ -13,9 +13,11 @@ set -uo pipefail
 fuzzer=$1 work=$2 seconds=$3 seeds=$4
 bound=10 timed_out=70
 log=$work/last-run.log
+# The bounds of every run: each unit's time, and the memory.
+limits=(-timeout=$bound -timeout_exitcode=$timed_out -rss_limit_mb=2048)
 
-nice -n 19 "$fuzzer" -max_total_time="$seconds" -timeout=$bound -timeout_exitcode=$timed_out -rss_limit_mb=2048 \
-  -artifact_prefix="$work/" -print_final_stats=1 "$work/corpus" "$seeds" 2>&1 | tee "$log"
+nice -n 19 "$fuzzer" -max_total_time="$seconds" "${limits[@]}" -artifact_prefix="$work/" -print_final_stats=1 \
+  "$work/corpus" "$seeds" 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
 ((status == timed_out)) || exit "$status"
 
@@ -25,14 +27,13 @@ if [ ! -f "$unit" ]; then
   exit "$status"
 fi
 echo "fuzz-run.sh: $unit outlived the $bound-second bound at the lowest priority; timing it alone" >&2
-"$fuzzer" -timeout=$bound -timeout_exitcode=$timed_out -rss_limit_mb=2048 -artifact_prefix="$work/alone-" "$unit" || {
+"$fuzzer" "${limits[@]}" -artifact_prefix="$work/alone-" "$unit" || {
   status=$?
   echo "fuzz-run.sh: $unit fails alone too (exit code $status)" >&2
   exit "$status"
 }
 echo "fuzz-run.sh: it ran within the bound alone; replaying every input at the test's priority" >&2
-"$fuzzer" -runs=0 -timeout=$bound -timeout_exitcode=$timed_out -rss_limit_mb=2048 -artifact_prefix="$work/" \
-  "$work/corpus" "$seeds" || exit
+"$fuzzer" -runs=0 "${limits[@]}" -artifact_prefix="$work/" "$work/corpus" "$seeds" || exit
 # Not a finding: the unit was starved, not slow.
 rm -f "$unit"
 echo "fuzz-run.sh: passed; the timeout was the machine's load, not the unit's cost" >&2
