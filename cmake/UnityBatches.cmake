@@ -3,9 +3,9 @@
 # redefinition of another's of the same name, and a call could take the other file's without a word, so a
 # library or a test would do something other than its source says. tools/unity-batches.py groups each
 # target's C++ sources so that no two in a unit declare one name of their own, meet the other's helper in a
-# header the other reaches, differ in using-directives, or leave a macro changed; a build step checks the
-# batches again whenever a source changes, and fails naming both files and the name when an edit made two
-# of a batch clash (reconfiguring batches them apart). A source marked SKIP_UNITY_BUILD_INCLUSION (with the
+# header the other reaches, see a using-directive of the other they lack, or leave a macro changed; a build
+# step checks the units again whenever a source changes, and fails naming both files and the name when an
+# edit made two of a unit clash (reconfiguring batches them apart). A source marked SKIP_UNITY_BUILD_INCLUSION (with the
 # reason beside it) compiles alone.
 set(ZELMO_UNITY_BATCHES_SCRIPT ${PROJECT_SOURCE_DIR}/tools/unity-batches.py)
 
@@ -29,16 +29,37 @@ function(zelmo_unity_sources target out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# Puts the sources of <target> into the unity batches listed in <batches>.
-function(zelmo_use_batches target batches)
+# Puts the sources of <target> into the unity batches listed in <batches>, and lists in <units> the unity
+# sources CMake writes for them.
+function(zelmo_use_batches target batches units)
   file(STRINGS ${batches} lines)
+  get_target_property(binary_dir ${target} BINARY_DIR)
   set(index 0)
+  set(batched)
+  set(unit_sources)
   foreach(line ${lines})
     string(REPLACE "|" ";" files "${line}")
     set_source_files_properties(${files} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${target}_${index})
+    list(APPEND batched ${files})
+    list(APPEND unit_sources ${binary_dir}/CMakeFiles/${target}.dir/Unity/unity_${target}_${index}_cxx.cxx)
     math(EXPR index "${index} + 1")
   endforeach()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # A unit includes its files in the target's source order, and that order matters: a using-directive
+  # reaches the files after it. So the batched files come first, each batch in the order it was written.
+  get_target_property(listed ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  set(others)
+  foreach(source IN LISTS listed)
+    set(path ${source})
+    if(NOT source MATCHES "\\$<")
+      get_filename_component(path ${source} ABSOLUTE BASE_DIR ${dir})
+    endif()
+    if(NOT path IN_LIST batched)
+      list(APPEND others ${source})
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES SOURCES "${batched};${others}" UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  set(${units} ${unit_sources} PARENT_SCOPE)
 endfunction()
 
 # The targets of <dir> and the folders below it.
@@ -95,17 +116,18 @@ function(zelmo_batch_every_target)
   file(WRITE ${folder}/targets ${manifest})
   execute_process(COMMAND ${Python3_EXECUTABLE} ${ZELMO_UNITY_BATCHES_SCRIPT} group ${folder}/targets
                   COMMAND_ERROR_IS_FATAL ANY)
-  set(batch_files)
+  set(units)
   foreach(target IN LISTS batched)
-    zelmo_use_batches(${target} ${folder}/${target}.batches)
-    list(APPEND batch_files ${folder}/${target}.batches)
+    zelmo_use_batches(${target} ${folder}/${target}.batches target_units)
+    list(APPEND units ${target_units})
   endforeach()
-  # One check of every batch, beside the compiles: one run reads each header once, where a run per target
-  # cost a second each. A clash it finds fails the build.
+  # One check of every unit, beside the compiles, as the compiler reads it: the files CMake's unity source
+  # includes, in its order. One run reads each header once, where a run per target cost a second each. A
+  # clash it finds fails the build.
   set(stamp ${folder}/checked)
   add_custom_command(OUTPUT ${stamp}
-    COMMAND ${Python3_EXECUTABLE} ${ZELMO_UNITY_BATCHES_SCRIPT} check ${stamp} ${batch_files}
-    DEPENDS ${batched_sources} ${batch_files} ${ZELMO_UNITY_BATCHES_SCRIPT}
+    COMMAND ${Python3_EXECUTABLE} ${ZELMO_UNITY_BATCHES_SCRIPT} check ${stamp} ${units}
+    DEPENDS ${batched_sources} ${units} ${ZELMO_UNITY_BATCHES_SCRIPT}
             ${PROJECT_SOURCE_DIR}/tools/check-code-shape.py
     COMMENT "Checking that no two sources of a unity batch share a file-local name"
     VERBATIM)

@@ -13,9 +13,12 @@ batch only when
     namespace); and a qualified definition (TForm::Paint, tk::Swap) declares no name. A using-declaration
     of one qualified name in both brings the same helper into each (the shared ForEachRow of every
     table-driven test), so two such declarations do not keep the files apart;
-  - both have the same using-directives at namespace scope, but for those of the standard library's
-    literal suffixes (std::chrono_literals): they add only suffixes, which without the directive do not
-    compile, so another file's code cannot come to mean something else by them;
+  - the using-directives at namespace scope (and using-enum-declarations, which bring in an enumeration's
+    names alike) of one are among those of the other, and the one with fewer comes first in the unit: a
+    directive reaches only the code after it, so neither file's code then sees a directive it lacks. The
+    directives of the standard library's literal suffixes (std::chrono_literals) do not count: they add
+    only suffixes, which without the directive do not compile, so another file's code cannot come to mean
+    something else by them;
   - neither declares a name of its own, or brings in a helper by a using-declaration the other lacks,
     that a project header the other includes (directly or through other headers) declares: in one unit
     the file's helper would be an overload of the header's, which a call in the other file, or in the
@@ -33,9 +36,11 @@ Usage:
                                                  program's or library's sources) writes the batches of at
                                                  most SIZE files to OUT, one batch a line, files
                                                  separated by '|'
-  tools/unity-batches.py check STAMP BATCHES...  fails, naming the files and the name, when a batch of
-                                                 the BATCHES files no longer passes (a file edited since
-                                                 it was grouped); touches STAMP when all pass
+  tools/unity-batches.py check STAMP UNITS...    fails, naming the files and the name, when one of the
+                                                 UNITS (the unity sources CMake wrote, whose includes in
+                                                 their order are what the compiler reads) no longer
+                                                 passes: a file edited since it was grouped; touches
+                                                 STAMP when all pass
 """
 
 import collections
@@ -52,6 +57,7 @@ _spec.loader.exec_module(code_shape)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PROJECT_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+UNIT_INCLUDE = re.compile(r'^#include "([^"]+)"$', re.M)
 IDENT = re.compile(r"[A-Za-z_]\w*")
 # A using-directive of the standard library's literal suffixes (std::string_literals, std::literals).
 LITERAL_SUFFIXES = re.compile(r"std::(literals::)?\w*literals$")
@@ -140,6 +146,10 @@ def statement_names(stmt):
     m = re.match(r"using\s+namespace\s+([\w:]+)", stmt)
     if m:
         return [], m.group(1), None
+    # A using-enum-declaration brings every enumerator into the scope, as a directive brings a namespace's names.
+    m = re.match(r"using\s+enum\s+([\w:]+)", stmt)
+    if m:
+        return [], "enum " + m.group(1), None
     m = re.match(r"using\s+(?:typename\s+)?([\w:]*::(\w+))$", stmt)
     if m:
         return [m.group(2)], None, m.group(1)
@@ -324,7 +334,7 @@ def conflict(a, b):
     """Why files a and b (UnitScopes) may not share a unit, or None."""
     if a.macros or b.macros:
         return "a macro or #pragma"
-    if a.directives != b.directives:
+    if not (a.directives <= b.directives or b.directives <= a.directives):
         return "different using-directives"
     # A name both bring in by a using-declaration of one qualified name is one helper.
     a_apart, b_apart = names_apart(a, b) - a.header_entities, names_apart(b, a) - b.header_entities
@@ -333,6 +343,12 @@ def conflict(a, b):
         return "the name " + ", ".join(shared[:3])
     hidden = sorted(hidden_by(a, b, a_apart) | hidden_by(b, a, b_apart))
     return ("the name " + ", ".join(hidden[:3]) + " (declared by a header of the other)") if hidden else None
+
+
+def directives_reaching(earlier, later):
+    """The using-directives of file `earlier` (a UnitScope) that file `later` lacks: after it in one unit, its
+    code would see them."""
+    return sorted(earlier.directives - later.directives)
 
 
 def group(size, files):
@@ -349,7 +365,16 @@ def group(size, files):
                 break
         else:
             batches.append([f])
+    # The using-directives of one batch's files form a chain: the files with fewer come first.
+    for batch in batches:
+        batch.sort(key=lambda f: len(scopes[f].directives))
     return batches
+
+
+def unit_files(unit):
+    """The files a unity source includes, in its order."""
+    with open(unit, encoding="utf-8") as f:
+        return UNIT_INCLUDE.findall(f.read())
 
 
 def check(batches):
@@ -359,10 +384,15 @@ def check(batches):
         for k, a in enumerate(batch):
             for b in batch[k + 1:]:
                 why = conflict(scopes[a], scopes[b])
+                reaching = directives_reaching(scopes[a], scopes[b])
                 if why:
                     faults.append(f"{a} and {b} share a unity batch but have {why} in common: a call in one "
                                   f"could take the other's. Rename one, or reconfigure (cmake) to batch them "
                                   f"apart.")
+                elif reaching:
+                    faults.append(f"{a} comes before {b} in a unity batch, and its using namespace "
+                                  f"{', '.join(reaching)} reaches the other's code. Reconfigure (cmake) to order "
+                                  f"the batch.")
     return faults
 
 
@@ -375,11 +405,7 @@ def main(argv):
                 f.writelines("|".join(b) + "\n" for b in group(int(size), files))
         return 0
     if len(argv) >= 4 and argv[1] == "check":
-        batches = []
-        for path in argv[3:]:
-            with open(path) as f:
-                batches += [line.rstrip("\n").split("|") for line in f if line.strip()]
-        faults = check(batches)
+        faults = check([unit_files(path) for path in argv[3:]])
         for fault in faults:
             print(fault, file=sys.stderr)
         if faults:

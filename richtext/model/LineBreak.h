@@ -9,26 +9,26 @@
 namespace tk {
 
 enum class TRPLineBreakClass : Byte {
-  OP,  // opening punctuation
-  CL,  // closing punctuation
-  QU,  // quotation
-  GL,  // glue (non-breaking)
-  NS,  // non-starter
-  EX,  // exclamation, interrogation
-  SY,  // solidus
-  IS,  // infix separator
-  PR,  // prefix
-  PO,  // postfix
-  NU,  // numeric
-  AL,  // alphabetic and everything unlisted (spaces and line ends too)
-  ID,  // ideographic
-  IN,  // inseparable
-  HY,  // hyphen
-  BA,  // break after
-  BB,  // break before
-  B2,  // break on both sides
-  ZW,  // zero width space
-  CM,  // combining character
+  OP,   // opening punctuation
+  CL,   // closing punctuation
+  QU,   // quotation
+  GL,   // glue (non-breaking)
+  NS,   // non-starter
+  EX,   // exclamation, interrogation
+  SY,   // solidus
+  IS,   // infix separator
+  PR,   // prefix
+  PO,   // postfix
+  NU,   // numeric
+  AL,   // alphabetic and everything unlisted (spaces and line ends too)
+  ID,   // ideographic
+  IN_,  // inseparable (IN is a macro of windows.h)
+  HY,   // hyphen
+  BA,   // break after
+  BB,   // break before
+  B2,   // break on both sides
+  ZW,   // zero width space
+  CM,   // combining character
 };
 
 // One code unit, no surrogate pairing.

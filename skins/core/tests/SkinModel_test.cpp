@@ -117,9 +117,9 @@ TsSkinModel LongChain() {
 TEST(SkinModel, ALongChainNeitherExhaustsTheStackNorSearchesBeyondItsDepthLimit) {
   // The item sits in S40 and in S99999.
   TsSkinModel m = LongChain();
-  const int near = m.AddMask(ItemOf("S40", "BORDERSMASK"));
+  const int nearMask = m.AddMask(ItemOf("S40", "BORDERSMASK"));
   m.AddMask(ItemOf("S99999", "BORDERSMASK"));
-  EXPECT_EQ(m.GetMaskIndexInherited(0, "S0", "BORDERSMASK"), near);
+  EXPECT_EQ(m.GetMaskIndexInherited(0, "S0", "BORDERSMASK"), nearMask);
   EXPECT_EQ(m.GetMaskIndexInherited(41, "S41", "BORDERSMASK"), -1) << "99,958 steps away";
   EXPECT_EQ(m.GetMaskIndexInherited(99990, "S99990", "BORDERSMASK"), 1);
 }
@@ -151,14 +151,14 @@ TEST(SkinModel, EverySectionsIndexesAreWhatASearchFromItFinds) {
   // Along the long chain each item is found within the depth limit only: the mask of S40 by S0 to S40,
   // that of S99999 by S99935 on; the texture of S100 by S36 to S100.
   TsSkinModel m = LongChain();
-  const int near = m.AddMask(ItemOf("S40", "BORDERSMASK"));
-  const int far = m.AddMask(ItemOf("S99999", "BORDERSMASK"));
+  const int nearMask = m.AddMask(ItemOf("S40", "BORDERSMASK"));
+  const int farMask = m.AddMask(ItemOf("S99999", "BORDERSMASK"));
   const int texture = m.AddMask(ItemOf("S100", "PATTERN", 1));
   ExpectIndexesAsSearched(m, {0, 35, 36, 40, 41, 99934, 99935, 99999});
   const auto section = [&](int i) -> const TsGeneralData& { return m.GeneralData()[static_cast<size_t>(i)]; };
-  EXPECT_EQ(section(0).BordersMaskIndex, near);
+  EXPECT_EQ(section(0).BordersMaskIndex, nearMask);
   EXPECT_EQ(section(41).BordersMaskIndex, -1);
-  EXPECT_EQ(section(99935).BordersMaskIndex, far);
+  EXPECT_EQ(section(99935).BordersMaskIndex, farMask);
   EXPECT_EQ(section(35).TextureIndex, -1);
   EXPECT_EQ(section(36).TextureIndex, texture);
 }
