@@ -32,7 +32,10 @@ void CarryOver(TCustomRPItemInfo& from, TCustomRPItemInfo& to) {
     to.Checkpoint = std::exchange(from.Checkpoint, nullptr);
     to.Checkpoint->ItemInfo = &to;
   }
-  if (IsNilTag(to.Tag) && !IsNilTag(from.Tag)) to.Tag = std::exchange(from.Tag, TRPTag(Longint{0}));
+  if (IsNilTag(to.Tag) && !IsNilTag(from.Tag)) {
+    to.Tag = std::move(from.Tag);
+    from.Tag = Longint{0};
+  }
   if (to.Hint.empty()) to.Hint = std::move(from.Hint);
 }
 
