@@ -5,8 +5,8 @@
 # target's C++ sources so that no two in a unit declare one name of their own, meet the other's helper in a
 # header the other reaches, see a using-directive of the other they lack, or leave a macro changed; a build
 # step checks the units again whenever a source changes, and fails naming both files and the name when an
-# edit made two of a unit clash (reconfiguring batches them apart). A source marked SKIP_UNITY_BUILD_INCLUSION (with the
-# reason beside it) compiles alone.
+# edit made two of a unit clash (reconfiguring batches them apart). A source marked
+# SKIP_UNITY_BUILD_INCLUSION (with the reason beside it) compiles alone.
 set(ZELMO_UNITY_BATCHES_SCRIPT ${PROJECT_SOURCE_DIR}/tools/unity-batches.py)
 
 # The C++ sources of <target> that may share a unit, in <out>.

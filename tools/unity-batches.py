@@ -346,9 +346,10 @@ def conflict(a, b):
 
 
 def directives_reaching(earlier, later):
-    """The using-directives of file `earlier` (a UnitScope) that file `later` lacks: after it in one unit, its
-    code would see them."""
-    return sorted(earlier.directives - later.directives)
+    """The using-directives of file `earlier` (a UnitScope) that file `later` lacks, as written: after it in
+    one unit, its code would see them."""
+    return [("using " if d.startswith("enum ") else "using namespace ") + d
+            for d in sorted(earlier.directives - later.directives)]
 
 
 def group(size, files):
@@ -390,9 +391,8 @@ def check(batches):
                                   f"could take the other's. Rename one, or reconfigure (cmake) to batch them "
                                   f"apart.")
                 elif reaching:
-                    faults.append(f"{a} comes before {b} in a unity batch, and its using namespace "
-                                  f"{', '.join(reaching)} reaches the other's code. Reconfigure (cmake) to order "
-                                  f"the batch.")
+                    faults.append(f"{a} comes before {b} in a unity batch, and its {', '.join(reaching)} "
+                                  f"reaches the other's code. Reconfigure (cmake) to order the batch.")
     return faults
 
 
@@ -405,7 +405,11 @@ def main(argv):
                 f.writelines("|".join(b) + "\n" for b in group(int(size), files))
         return 0
     if len(argv) >= 4 and argv[1] == "check":
-        faults = check([unit_files(path) for path in argv[3:]])
+        units = {path: unit_files(path) for path in argv[3:]}
+        # A unit whose includes were not found would pass unread.
+        faults = [f"{path} includes no source that the check could read" for path, files in units.items()
+                  if not files]
+        faults += check(list(units.values()))
         for fault in faults:
             print(fault, file=sys.stderr)
         if faults:

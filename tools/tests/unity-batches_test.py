@@ -154,7 +154,7 @@ class Grouping(unittest.TestCase):
         faults = batches.check([[none, both, one]])
         self.assertEqual(len(faults), 1)
         self.assertIn(f"{both} comes before {one}", faults[0])
-        self.assertIn("using namespace fixtures reaches", faults[0])
+        self.assertIn("its using namespace fixtures reaches", faults[0])
 
     def test_check_reads_the_files_of_a_unit_in_their_order(self):
         a, b = self.files(["using namespace tk;\n", "int A();\n"])
@@ -165,6 +165,14 @@ class Grouping(unittest.TestCase):
         stamp = os.path.join(self.dir.name, "checked")
         self.assertEqual(batches.main(["unity-batches.py", "check", stamp, unit]), 1)
         self.assertFalse(os.path.exists(stamp))
+        with open(unit, "w") as f:
+            f.write(f'#include "{b}"\n#include "{a}"\n')
+        self.assertEqual(batches.main(["unity-batches.py", "check", stamp, unit]), 0)
+        self.assertTrue(os.path.exists(stamp))
+        os.remove(stamp)
+        with open(unit, "w") as f:
+            f.write("/* a unit written in another form */\n#include <" + a + ">\n")
+        self.assertEqual(batches.main(["unity-batches.py", "check", stamp, unit]), 1)
 
     def test_check_names_both_files_and_the_name(self):
         a, b = self.files(["int Html(int a);\n", "int Html(long a);\n"])
