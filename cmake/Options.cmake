@@ -27,11 +27,12 @@ if(WIN32)
   # file rather than reading the whole image into memory at start-up (Wine's loader does so only then).
   add_link_options(LINKER:--file-alignment,0x1000)
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX STRICT _WIN32_WINNT=0x0601)
-  # Test code (ZELMO_TEST_CODE: the test programs and the test framework) is compiled without
-  # optimisation, while the libraries under test keep the release level: the test programs are half of
-  # the x86-64 build's compile time, and a unit of them costs 10 to 25 % less at -O0 than at -O1 (a
-  # third more at -O2).
-  add_compile_options($<$<BOOL:$<TARGET_PROPERTY:ZELMO_TEST_CODE>>:-O0>)
+  # Test code (ZELMO_TEST_CODE: the test programs and the test framework) is compiled with less
+  # optimisation: the libraries under test keep the release level, and the framework's macros cost
+  # about a third more to compile at -O2. Not -O0: a unit compiles in a quarter less CPU time, but then
+  # emits every inline function it uses, and the linker took 2 to 10 times as long over them (the test
+  # programs' links 262 job-seconds against 118 in a cold build), more than the compiles saved.
+  add_compile_options($<$<BOOL:$<TARGET_PROPERTY:ZELMO_TEST_CODE>>:-O1>)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     # Identical floating point results on both Windows targets.
     add_compile_options(-msse2 -mfpmath=sse)
