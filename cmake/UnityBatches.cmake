@@ -9,16 +9,25 @@
 # SKIP_UNITY_BUILD_INCLUSION (with the reason beside it) compiles alone.
 set(ZELMO_UNITY_BATCHES_SCRIPT ${PROJECT_SOURCE_DIR}/tools/unity-batches.py)
 
+# The path of <source>, as <target> lists it, in <out>: relative to the target's folder made absolute; a
+# generator expression as it stands.
+function(zelmo_source_path target source out)
+  if(NOT source MATCHES "\\$<")
+    get_target_property(dir ${target} SOURCE_DIR)
+    get_filename_component(source ${source} ABSOLUTE BASE_DIR ${dir})
+  endif()
+  set(${out} ${source} PARENT_SCOPE)
+endfunction()
+
 # The C++ sources of <target> that may share a unit, in <out>.
 function(zelmo_unity_sources target out)
   get_target_property(listed ${target} SOURCES)
-  get_target_property(dir ${target} SOURCE_DIR)
   set(sources)
   foreach(source IN LISTS listed)
     if(NOT source MATCHES "\\.cpp$" OR source MATCHES "\\$<")
       continue()
     endif()
-    get_filename_component(source ${source} ABSOLUTE BASE_DIR ${dir})
+    zelmo_source_path(${target} ${source} source)
     get_source_file_property(alone ${source} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
     # A generated source (a form's code) does not exist yet to be read: it compiles on its own.
     cmake_path(IS_PREFIX PROJECT_BINARY_DIR ${source} generated)
@@ -47,13 +56,9 @@ function(zelmo_use_batches target batches units)
   # A unit includes its files in the target's source order, and that order matters: a using-directive
   # reaches the files after it. So the batched files come first, each batch in the order it was written.
   get_target_property(listed ${target} SOURCES)
-  get_target_property(dir ${target} SOURCE_DIR)
   set(others)
   foreach(source IN LISTS listed)
-    set(path ${source})
-    if(NOT source MATCHES "\\$<")
-      get_filename_component(path ${source} ABSOLUTE BASE_DIR ${dir})
-    endif()
+    zelmo_source_path(${target} ${source} path)
     if(NOT path IN_LIST batched)
       list(APPEND others ${source})
     endif()
