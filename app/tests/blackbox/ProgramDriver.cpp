@@ -1,6 +1,7 @@
 // The black-box test's hands inside Windows: finds the running program's windows by class, tells where
 // to click them on the screen (the test clicks with the X pointer, as a person would), and reads and
-// writes the clipboard. One command per run; results go to standard output.
+// writes the clipboard. One command per run, results on standard output; or, with "serve", every command
+// of a test in one run (a Wine process's start costs more than most commands).
 //   ProgramDriver wait-main <seconds>           the main window's handle once it shows, or exit code 1
 //   ProgramDriver visible                       1 when the main window is visible, 0 when hidden, 2 when gone
 //   ProgramDriver point <class> <text|*> <x> <y> [index]
@@ -40,6 +41,11 @@
 //   ProgramDriver menu-key <key>...             presses keys (Up, Down, Return, Escape) in the open popup
 //                                               menu, for a menu whose program has no focused window
 //   ProgramDriver checked <class> <text>        1 or 0: the state of a check box or radio button
+//   ProgramDriver serve <folder>                answers command N from the file <folder>/N.args (its
+//                                               arguments, each ended by a NUL, in UTF-8) with N.out,
+//                                               N.err and last N.rc (its exit code), counting from 1;
+//                                               each file is whole once its name shows. It ends on the
+//                                               command "quit" or after five minutes without one.
 // The commands that look for windows below the main window look below the program's visible window of
 // class <class> instead when they follow "--in <class>" (a dialog's controls).
 #include <windows.h>
@@ -80,6 +86,11 @@ std::string Narrow(const std::wstring& w) {
   return s;
 }
 
+std::string FileBytes(const std::wstring& path) {
+  std::ifstream in(std::filesystem::path(path), std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 std::wstring ClassOf(HWND wnd) {
   wchar_t name[128] = {};
   GetClassNameW(wnd, name, 128);
@@ -102,13 +113,13 @@ HWND VisibleWindow(const std::wstring& cls) {
   return nullptr;
 }
 
-// Waits up to `seconds` for `done`.
+// Waits up to `seconds` for `done`, asking every `pollMs` milliseconds.
 template <class F>
-bool WaitFor(int seconds, F done) {
+bool WaitFor(int seconds, F done, DWORD pollMs = 100) {
   const DWORD end = GetTickCount() + static_cast<DWORD>(seconds) * 1000;
   while (!done()) {
     if (GetTickCount() >= end) return false;
-    Sleep(100);
+    Sleep(pollMs);
   }
   return true;
 }
@@ -218,8 +229,7 @@ std::optional<int> DesktopCommand(const std::string& command, int argc, const ch
     return SetClipboard(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
   }
   if (command == "clipboard-set-rtf" && argc == 3) {
-    std::ifstream in(std::filesystem::path(Widen(argv[2])), std::ios::binary);
-    const std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string rtf = FileBytes(Widen(argv[2]));
     if (rtf.empty()) return Fail("no RTF in the file");
     return SetClipboard(RegisterClipboardFormatW(L"Rich Text Format"), rtf.c_str(), rtf.size() + 1);
   }
@@ -390,19 +400,8 @@ std::optional<int> WindowCommand(HWND main, const std::string& command, int argc
   return std::nullopt;
 }
 
-}  // namespace
-
-int main() {
-  // The wide command line: the 8-bit one would pass only what the ANSI code page holds.
-  int argc = 0;
-  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &argc);
-  std::vector<std::wstring> args(wide, wide + argc);
-  LocalFree(wide);
-  std::vector<std::string> narrow;
-  for (const std::wstring& a : args) narrow.push_back(Narrow(a));
-  std::vector<const char*> argvList;
-  for (const std::string& a : narrow) argvList.push_back(a.c_str());
-  const char* const* argv = argvList.data();
+// One command as its arguments give it (argv[0] is the driver's); its exit code.
+int RunCommand(int argc, const char* const* argv) {
   // "--in <class>": the commands below look into that window instead of the main window.
   std::wstring rootClass;
   if (argc >= 3 && std::strcmp(argv[1], "--in") == 0) {
@@ -417,4 +416,56 @@ int main() {
   if (!main) return Fail("the program has no such window");
   if (const std::optional<int> done = WindowCommand(main, command, argc, argv)) return *done;
   return Fail("unknown command or wrong arguments");
+}
+
+// Writes `bytes` to `path` under another name first, so that the reader never sees it in part.
+void WriteWhole(const std::wstring& path, const std::string& bytes) {
+  const std::wstring part = path + L".part";
+  std::ofstream(std::filesystem::path(part), std::ios::binary) << bytes;
+  MoveFileExW(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+// The commands of a test's session from the files in `folder` (see "serve" above). A command's output
+// goes to its own files, as it would to the standard handles of a run of its own.
+int Serve(const std::wstring& folder) {
+  constexpr int kIdleSeconds = 300;  // a test that ended without "quit" leaves no process behind
+  for (unsigned long n = 1;; ++n) {
+    const std::wstring base = folder + L"/" + std::to_wstring(n);
+    const std::wstring request = base + L".args";
+    if (!WaitFor(
+            kIdleSeconds, [&] { return GetFileAttributesW(request.c_str()) != INVALID_FILE_ATTRIBUTES; },
+            /*pollMs=*/5))
+      return 0;
+    const std::string bytes = FileBytes(request);
+    DeleteFileW(request.c_str());
+    std::vector<std::string> args{"ProgramDriver"};
+    for (size_t start = 0, end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1)
+      args.push_back(bytes.substr(start, end - start));
+    if (args.size() == 2 && args[1] == "quit") return 0;
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    _wfreopen((base + L".out").c_str(), L"wb", stdout);
+    _wfreopen((base + L".err").c_str(), L"wb", stderr);
+    const int rc = RunCommand(static_cast<int>(argv.size()), argv.data());
+    // Closes the command's files before its exit code tells the reader they are whole.
+    _wfreopen(L"NUL", L"wb", stdout);
+    _wfreopen(L"NUL", L"wb", stderr);
+    WriteWhole(base + L".rc", std::to_string(rc));
+  }
+}
+
+}  // namespace
+
+int main() {
+  // The wide command line: the 8-bit one would pass only what the ANSI code page holds.
+  int argc = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &argc);
+  std::vector<std::wstring> args(wide, wide + argc);
+  LocalFree(wide);
+  if (args.size() == 3 && args[1] == L"serve") return Serve(args[2]);
+  std::vector<std::string> narrow;
+  for (const std::wstring& a : args) narrow.push_back(Narrow(a));
+  std::vector<const char*> argv;
+  for (const std::string& a : narrow) argv.push_back(a.c_str());
+  return RunCommand(static_cast<int>(argv.size()), argv.data());
 }

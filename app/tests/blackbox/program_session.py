@@ -15,6 +15,8 @@ import sys
 import tempfile
 import time
 
+from driver_link import DriverLink
+
 COMPANIONS = ["ZelmoTranslatorPro.exe", "QuillorySys.DLL", "Sound.wav"]
 WM_CLOSE, WM_QUERYENDSESSION, WM_SYSCOMMAND, SC_CLOSE = 16, 17, 274, 61536
 MAIN_CLASS, OPTIONS_CLASS, ABOUT_CLASS, MENU_CLASS = (
@@ -54,6 +56,7 @@ class ProgramSession:
             with open(self.ini, "w", newline="\r\n") as f:
                 f.write(settings)
         self.process = None
+        self.driver_link = None
         self.passed, self.failures = [], []
 
     def origin(self, port):
@@ -85,8 +88,10 @@ class ProgramSession:
         time.sleep(1)
 
     def stop(self):
+        """Stops the program and the driver."""
         if self.process and self.process.poll() is None:
             self.process.kill()
+        self.close_driver()
 
     def end(self):
         """Ends the program as the end of the Windows session does; true when the session's end reached
@@ -135,28 +140,31 @@ class ProgramSession:
 
     def drive(self, *args, check_rc=True):
         rc, out, err = self.run_driver(args)
-        if rc != 0 and not out and not err:
-            # The driver prints what it did or why it failed. Wine has rarely ended a program at its start
-            # with an exit code and no output at all, in full test runs on a busy machine: such a run did
-            # nothing, so the command runs once more, and the log says so.
-            print("driver %s: exit code %d and no output; once more" % (args, rc))
-            rc, out, err = self.run_driver(args)
         if check_rc and rc != 0:
             raise RuntimeError("driver %s: exit code %d: %s" % (args, rc, err.decode(errors="replace")))
         return out.decode("utf-8", errors="replace")
 
     def run_driver(self, args):
-        # Files, not pipes: a Wine server or service that the driver's run starts inherits its standard
-        # handles and would keep a pipe open after the driver has ended.
-        with tempfile.TemporaryFile() as stdout, tempfile.TemporaryFile() as stderr:
-            try:
-                rc = subprocess.run([self.wine_run, self.driver] + [str(a) for a in args], env=self.env,
-                                    stdout=stdout, stderr=stderr, timeout=60).returncode
-            except subprocess.TimeoutExpired:
-                raise RuntimeError("driver %s: no answer" % (args,))
-            stdout.seek(0)
-            stderr.seek(0)
-            return rc, stdout.read(), stderr.read()
+        """The driver's exit code, output and error output for one command. A session's commands go to one
+        run of the driver, started again when the variables for it changed or it ended."""
+        for attempt in (1, 2):
+            if not (self.driver_link and self.driver_link.alive() and self.driver_link.env == self.env):
+                self.close_driver()
+                self.driver_link = DriverLink(self.wine_run, self.driver, self.env)
+            answer = self.driver_link.ask(args)
+            if answer is not None:
+                return answer
+            # Wine has rarely ended a program at its start with no output at all, in full test runs on a
+            # busy machine: such a run did nothing, so the command goes to a new run once, and the log
+            # says so.
+            print("driver %s: the driver ended without an answer or output%s" %
+                  (args, "; once more" if attempt == 1 else ""))
+        raise RuntimeError("driver %s: no answer" % (args,))
+
+    def close_driver(self):
+        if self.driver_link:
+            self.driver_link.close()
+            self.driver_link = None
 
     def xdo(self, *args):
         subprocess.run(["xdotool"] + [str(a) for a in args], check=True, timeout=30)
