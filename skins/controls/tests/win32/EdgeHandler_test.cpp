@@ -21,6 +21,7 @@ class EdgeHandler : public skintests::TButtonHandlersTest {
  protected:
   void SetUp() override {
     TButtonHandlersTest::SetUp();
+    if (!SkinApplied()) return;
     form_->Show();
     icon_ = RedIcon();
   }

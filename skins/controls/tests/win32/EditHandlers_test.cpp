@@ -67,6 +67,7 @@ class EditHandlers : public skintests::TButtonHandlersTest {
  protected:
   void SetUp() override {
     skintests::TButtonHandlersTest::SetUp();
+    if (!SkinApplied()) return;
     form_->Show();
   }
   // A toolkit control of class `T` on the host form, with its skin data (freed after the handlers).

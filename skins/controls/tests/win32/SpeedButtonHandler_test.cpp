@@ -35,6 +35,7 @@ class SpeedButtonHandler : public skintests::TButtonHandlersTest {
  protected:
   void SetUp() override {
     TButtonHandlersTest::SetUp();
+    if (!SkinApplied()) return;
     button_ = new TSpeedButton(form_.get());
     button_->SetParent(form_.get());
     button_->SetBounds(20, 30, kWidth, kHeight);

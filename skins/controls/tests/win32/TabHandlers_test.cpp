@@ -101,6 +101,7 @@ class TabHandlers : public skintests::TButtonHandlersTest {
  protected:
   void SetUp() override {
     TButtonHandlersTest::SetUp();
+    if (!SkinApplied()) return;
     INITCOMMONCONTROLSEX init{sizeof init, ICC_TAB_CLASSES | ICC_UPDOWN_CLASS};
     InitCommonControlsEx(&init);
     ASSERT_GE(manager_->Model().ConstIndexes.TabTopMask, 0);

@@ -40,6 +40,7 @@ class BorderForms : public SkinnedForms, public CompositionOnAndOff {
     SkinnedForms::SetUp();
     Pushed.clear();
     savedPush_ = SetUpdateLayeredWindowBinding(&RecordPush);
+    if (!SkinApplied()) return;
     manager_->SetExtendedBorders(true);
   }
   void TearDown() override {

@@ -549,10 +549,11 @@ class BorderAnimations : public FormAnimations {
  protected:
   void SetUp() override {
     FormAnimations::SetUp();
+    if (!SkinApplied()) return;
     manager_->SetExtendedBorders(true);
   }
   void TearDown() override {
-    manager_->SetExtendedBorders(false);
+    if (manager_) manager_->SetExtendedBorders(false);
     FormAnimations::TearDown();
   }
   // The form's border window, which must stand.

@@ -51,6 +51,7 @@ class FrameDragging : public formtests::SkinnedForms {
     InteractionBindings().ReleaseDC = &RecordRelease;
     InteractionBindings().Polyline = &RecordPolyline;
     InteractionBindings().SystemParametersInfoW = &FullWindowDragging;
+    if (!SkinApplied()) return;
     MakeForm({});
     provider_->SetResizeMode(rmBorder);
     form_->Constraints()->SetMinWidth(150);

@@ -45,6 +45,7 @@ class TitleBarItems : public formtests::SkinnedForms {
     saved_ = InteractionBindings();
     InteractionBindings().AnimateWindow = &NoFade;
     events.clear();
+    if (!SkinApplied()) return;
     MakeForm({});
     bar_ = new TsTitleBar(form_.get());
     const TskBtnStyle styles[kCount] = {bsButton, bsMenu, bsTab, bsTab, bsSpacing, bsButton};

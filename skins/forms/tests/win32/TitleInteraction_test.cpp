@@ -67,6 +67,7 @@ class TitleInteraction : public formtests::SkinnedForms, public formtests::Compo
     InteractionBindings().TrackPopupMenu = &RecordPopup;
     InteractionBindings().AnimateWindow = &RecordFade;
     InteractionBindings().SystemParametersInfoW = &AnswerSettings;
+    if (!SkinApplied()) return;
     manager_->SetSkinnedPopups(false);
   }
   void TearDown() override {
