@@ -27,8 +27,8 @@ if(WIN32)
   # file rather than reading the whole image into memory at start-up (Wine's loader does so only then).
   add_link_options(LINKER:--file-alignment,0x1000)
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX STRICT _WIN32_WINNT=0x0601)
-  # Test code (ZELMO_TEST_CODE: the test programs and the test framework) is compiled with less
-  # optimisation: the libraries under test keep the release level, and the framework's macros cost
+  # Test code (ZELMO_TEST_CODE: the test programs and the test framework) is compiled at -O1 whatever the
+  # build's level (the x86-64 test build's is -O1 too, the release build's -O2): the framework's macros cost
   # about a third more to compile at -O2. Not -O0: a unit compiles in a quarter less CPU time, but then
   # emits every inline function it uses, and the linker took 2 to 10 times as long over them (the test
   # programs' links 262 job-seconds against 118 in a cold build), more than the compiles saved.

@@ -24,9 +24,11 @@ arguments_of() {
     bench-win64) args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release
                        -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
                        -DZELMO_BENCHMARKS=ON "$host_tools") ;;
-    # The tests run here: line tables are enough for a backtrace and cost little to compile.
+    # The tests run here: line tables are enough for a backtrace and cost little to compile. -O1: the
+    # libraries compiled in 18 % less CPU time than at -O2 (591 CPU-seconds against 721); the release
+    # build and the benchmark builds keep -O2, and the native build runs the tests under the sanitizers.
     win64) args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-                 -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+                 -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
                  -DZELMO_BENCHMARKS=ON "$host_tools") ;;
     # The 32-bit release target: optimised, no debug information; its test programs are not built by
     # default (nothing here runs 32-bit Windows programs).
