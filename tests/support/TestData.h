@@ -27,4 +27,9 @@ inline std::string ReadFileBytes(const std::string& path) {
   return out.str();
 }
 
+// Writes `bytes` as the whole file.
+inline void WriteFileBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
 }  // namespace testsupport

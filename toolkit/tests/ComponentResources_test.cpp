@@ -20,7 +20,7 @@ namespace {
 
 using namespace fixtures;
 
-std::vector<Byte> Contents(TMemoryStream& stream) {
+std::vector<Byte> BytesOf(TMemoryStream& stream) {
   const auto* p = static_cast<const Byte*>(stream.Memory());
   return std::vector<Byte>(p, p + stream.Size());
 }
@@ -135,7 +135,7 @@ TEST_F(ComponentResourcesTest, ADescendantIsWrittenAsItsDifferencesAndReadsBackO
   TMemoryStream expected, actual;
   WriteComponent(&expected, &derived);
   WriteComponent(&actual, &rebuilt);
-  EXPECT_EQ(Contents(actual), Contents(expected));
+  EXPECT_EQ(BytesOf(actual), BytesOf(expected));
 }
 
 TEST_F(ComponentResourcesTest, AFailedLevelLeavesNoComponentLoadedOrHalfRead) {

@@ -4,26 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tests/support/Table.h"
+#include "tests/support/TestData.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/Strings.h"
+#include "toolkit/tests/StringLines.h"
 #include "toolkit/tests/TempFolder.h"
 
 namespace tk {
 namespace {
 
-using Lines = std::vector<std::string>;
-
-Lines Contents(const TStrings& list) {
-  Lines lines;
-  for (int i = 0; i < list.Count(); ++i) lines.push_back(list[i]);
-  return lines;
-}
+using testsupport::Contents;
+using testsupport::Lines;
 
 // An INI file in memory over `text`.
 class MemIni {
@@ -39,15 +34,6 @@ class MemIni {
  private:
   std::unique_ptr<TMemIniFile> ini_;
 };
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 TEST(MemIniFile, ParsesSectionsKeysAndValues) {
   MemIni ini(
@@ -186,7 +172,7 @@ TEST(MemIniFile, EraseDeleteAndExistence) {
 TEST(MemIniFile, FileOnlyOnLoadAndUpdateFile) {
   testsupport::TempFolder folder;
   const std::string path = folder.Path("1.tmp");
-  WriteFile(path, "[Disk]\r\nK=disk\r\n");
+  testsupport::WriteFileBytes(path, "[Disk]\r\nK=disk\r\n");
 
   {
     // Built from lines, a file name is only a name: the file is neither read nor written.
@@ -197,14 +183,14 @@ TEST(MemIniFile, FileOnlyOnLoadAndUpdateFile) {
     EXPECT_EQ(ini.ReadString("Lines", "K", "-"), "lines");
     ini.WriteString("Lines", "New", "1");
   }
-  EXPECT_EQ(ReadFile(path), "[Disk]\r\nK=disk\r\n");
+  EXPECT_EQ(testsupport::ReadFileBytes(path), "[Disk]\r\nK=disk\r\n");
 
   TMemIniFile ini(path);
   EXPECT_EQ(ini.ReadString("Disk", "K", "-"), "disk");
   ini.WriteString("Disk", "Added", "yes");
-  EXPECT_EQ(ReadFile(path), "[Disk]\r\nK=disk\r\n");
+  EXPECT_EQ(testsupport::ReadFileBytes(path), "[Disk]\r\nK=disk\r\n");
   ini.UpdateFile();
-  EXPECT_EQ(ReadFile(path), "[Disk]\r\nK=disk\r\nAdded=yes\r\n\r\n");
+  EXPECT_EQ(testsupport::ReadFileBytes(path), "[Disk]\r\nK=disk\r\nAdded=yes\r\n\r\n");
 
   // A missing file is an empty INI file; renaming with reload reads the new file.
   TMemIniFile missing(folder.Path("missing.ini"));

@@ -11,19 +11,15 @@
 #include "tests/support/Table.h"
 #include "toolkit/rtl/AnsiStrings.h"
 #include "toolkit/rtl/Exceptions.h"
+#include "toolkit/tests/StringLines.h"
 
 namespace tk {
 namespace {
 
-using Lines = std::vector<std::string>;
+using testsupport::Contents;
+using testsupport::Lines;
 
-Lines Contents(const TStrings& list) {
-  Lines lines;
-  for (int i = 0; i < list.Count(); ++i) lines.push_back(list[i]);
-  return lines;
-}
-
-void Fill(TStrings& list, const Lines& lines) {
+void SetLines(TStrings& list, const Lines& lines) {
   list.Clear();
   for (const auto& s : lines) list.Add(s);
 }
@@ -54,7 +50,7 @@ TEST(StringList, TextSplitsAtEveryKindOfLineBreak) {
   });
   TStringList list;
   EXPECT_EQ(list.Text(), "");
-  Fill(list, {"a", "", "b"});
+  SetLines(list, {"a", "", "b"});
   EXPECT_EQ(list.Text(), "a\r\n\r\nb\r\n");
 }
 
@@ -76,7 +72,7 @@ TEST(StringList, CommaTextQuotesWhatItMustAndReadsItBack) {
   };
   testsupport::ForEachRow(rows, [](const Row& r) {
     TStringList list;
-    Fill(list, r.lines);
+    SetLines(list, r.lines);
     EXPECT_EQ(list.CommaText(), r.text);
     TStringList back;
     back.SetCommaText(r.text);
@@ -215,7 +211,7 @@ TEST(StringList, IndexErrors) {
   };
   testsupport::ForEachRow(rows, [](const Row& r) {
     TStringList list;
-    Fill(list, {"a", "b", "c"});
+    SetLines(list, {"a", "b", "c"});
     try {
       r.action(list);
       FAIL();
@@ -229,7 +225,7 @@ TEST(StringList, IndexErrors) {
 TEST(StringList, FindAndIndexOfFollowCaseRules) {
   TStringList list;
   list.SetSorted(true);
-  Fill(list, {"delta", "Bravo", "alpha", "charlie"});
+  SetLines(list, {"delta", "Bravo", "alpha", "charlie"});
   EXPECT_EQ(Contents(list), (Lines{"alpha", "Bravo", "charlie", "delta"}));
   int index = -1;
   EXPECT_TRUE(list.Find("BRAVO", index));
@@ -255,7 +251,7 @@ TEST(StringList, DuplicatesAcceptFindsTheFirstOfARun) {
   TStringList list;
   list.SetSorted(true);
   list.SetDuplicates(dupAccept);
-  Fill(list, {"b", "a", "b", "c", "b"});
+  SetLines(list, {"b", "a", "b", "c", "b"});
   int index = -1;
   EXPECT_TRUE(list.Find("B", index));
   EXPECT_EQ(index, 1);
@@ -263,7 +259,7 @@ TEST(StringList, DuplicatesAcceptFindsTheFirstOfARun) {
 
 TEST(StringList, NamesAndValues) {
   TStringList list;
-  Fill(list, {"a=1", "Key=2", "noeq", "c=x=y", "=empty name"});
+  SetLines(list, {"a=1", "Key=2", "noeq", "c=x=y", "=empty name"});
   EXPECT_EQ(list.Names(1), "Key");
   EXPECT_EQ(list.Names(2), "");
   EXPECT_EQ(list.Values("KEY"), "2");
@@ -281,7 +277,7 @@ TEST(StringList, NamesAndValues) {
   EXPECT_EQ(Contents(list), (Lines{"a=9", "noeq", "c=z", "=empty name", "new=v"}));
 
   list.SetNameValueSeparator(':');
-  Fill(list, {"host: example", "a=b"});
+  SetLines(list, {"host: example", "a=b"});
   EXPECT_EQ(list.Values("HOST"), " example");
   EXPECT_EQ(list.IndexOfName("a"), -1);
 }
@@ -367,7 +363,7 @@ TEST(StringList, CustomSortIsStableAndCaseSensitivityResorts) {
   list.Clear();
   list.SetDuplicates(dupAccept);
   list.SetSorted(true);
-  Fill(list, {"b", "B", "a", "A"});
+  SetLines(list, {"b", "B", "a", "A"});
   EXPECT_EQ(Contents(list), (Lines{"A", "a", "B", "b"}));
   list.SetCaseSensitive(true);
   EXPECT_EQ(Contents(list), (Lines{"a", "A", "b", "B"}));

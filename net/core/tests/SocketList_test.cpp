@@ -11,7 +11,7 @@
 namespace tk {
 namespace {
 
-std::vector<TNetSocket> Sockets(const TNetSocketList& list) {
+std::vector<TNetSocket> ListedSockets(const TNetSocketList& list) {
   std::vector<TNetSocket> sockets;
   for (int i = 0; i < list.SocketCount(); ++i) sockets.push_back(list.SocketAt(i));
   return sockets;
@@ -21,9 +21,9 @@ TEST(NetSocketList, RemovingMovesTheLastSocketIntoTheGap) {
   TNetSocketListWindows list;
   for (TNetSocket s : {10, 20, 30, 40}) list.AddSocket(s);
   list.RemoveSocket(20);
-  EXPECT_EQ(Sockets(list), (std::vector<TNetSocket>{10, 40, 30}));
+  EXPECT_EQ(ListedSockets(list), (std::vector<TNetSocket>{10, 40, 30}));
   list.RemoveSocket(99);  // not in the set: nothing changes
-  EXPECT_EQ(Sockets(list), (std::vector<TNetSocket>{10, 40, 30}));
+  EXPECT_EQ(ListedSockets(list), (std::vector<TNetSocket>{10, 40, 30}));
   EXPECT_TRUE(list.HasSocket(40));
   EXPECT_FALSE(list.HasSocket(20));
   list.ClearSockets();

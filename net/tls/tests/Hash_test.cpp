@@ -20,23 +20,25 @@ namespace {
 using namespace testvectors;
 
 template <class Hash>
-AnsiString Hex(const std::string& text) {
+AnsiString HexDigest(const std::string& text) {
   Hash hash;
   return hash.HashTextAsHex(text);
 }
 
 TEST(NetHashMD4, RfcSuiteAndBlockBoundaries) {
-  testsupport::ForEachRow(kRfcSuite,
-                          [](const DigestRow& r) { EXPECT_EQ(Hex<TNetHashMessageDigest4>(r.input), r.md4); });
-  testsupport::ForEachRow(kBlockBoundaries,
-                          [](const DigestRow& r) { EXPECT_EQ(Hex<TNetHashMessageDigest4>(r.input), r.md4); });
+  testsupport::ForEachRow(
+      kRfcSuite, [](const DigestRow& r) { EXPECT_EQ(HexDigest<TNetHashMessageDigest4>(r.input), r.md4); });
+  testsupport::ForEachRow(kBlockBoundaries, [](const DigestRow& r) {
+    EXPECT_EQ(HexDigest<TNetHashMessageDigest4>(r.input), r.md4);
+  });
 }
 
 TEST(NetHashMD5, RfcSuiteAndBlockBoundaries) {
-  testsupport::ForEachRow(kRfcSuite,
-                          [](const DigestRow& r) { EXPECT_EQ(Hex<TNetHashMessageDigest5>(r.input), r.md5); });
-  testsupport::ForEachRow(kBlockBoundaries,
-                          [](const DigestRow& r) { EXPECT_EQ(Hex<TNetHashMessageDigest5>(r.input), r.md5); });
+  testsupport::ForEachRow(
+      kRfcSuite, [](const DigestRow& r) { EXPECT_EQ(HexDigest<TNetHashMessageDigest5>(r.input), r.md5); });
+  testsupport::ForEachRow(kBlockBoundaries, [](const DigestRow& r) {
+    EXPECT_EQ(HexDigest<TNetHashMessageDigest5>(r.input), r.md5);
+  });
 }
 
 // The digest is 16 bytes: the four state words, each little-endian.
@@ -195,7 +197,7 @@ TEST_F(NetHashDigestLayer, Md4FallsBackToOwnCodeWhenTheLayerLacksIt) {
   FakeDigestLayer::md4Available = false;
   EXPECT_FALSE(TNetHashMessageDigest4::HashAvailable());
   EXPECT_TRUE(TNetHashMessageDigest5::HashAvailable());
-  EXPECT_EQ(Hex<TNetHashMessageDigest4>("abc"), "A448017AAF21D8525FC10AE87AA6729D");
+  EXPECT_EQ(HexDigest<TNetHashMessageDigest4>("abc"), "A448017AAF21D8525FC10AE87AA6729D");
   EXPECT_EQ(FakeDigestLayer::finished, 0);
   EXPECT_EQ(TNetHashMessageDigest5().HashText("abc"), RawTextToByteArray("abc"));
 }

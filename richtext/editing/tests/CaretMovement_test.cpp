@@ -15,19 +15,16 @@
 namespace tk {
 namespace {
 
+using test::Caret;
 using test::TEditFixture;
 
 // Item 0 "one two, three" (paragraph); item 1 Unicode a, U+1F600 (a surrogate pair), b, e with a
 // combining acute, c (paragraph: code units a=1, pair 2-3, b=4, e=5, mark=6, c=7); item 2 "last line".
-void BuildDocument(TEditFixture& f) {
+void BuildThreeItems(TEditFixture& f) {
   f.Doc->AddText("one two, three", 0, 0);
   f.Doc->AddTextWTag(u"a\U0001F600be\u0301c", 2, 0, TRPTag());
   f.Doc->AddText("last line", 0, 0);
   f.Format();
-}
-
-std::string Caret(TRPEditRPData& d) {
-  return std::to_string(d.GetCaretItemNo()) + "," + std::to_string(d.GetCaretOffs());
 }
 
 std::vector<Longint> StopOffsets(const TRPEditRPData& d) {
@@ -95,7 +92,7 @@ TEST(CaretMovement, Table) {
   for (const MoveCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TEditFixture f;
-    BuildDocument(f);
+    BuildThreeItems(f);
     f.Doc->SetCaretPosition(c.Item, c.Offs);
     ASSERT_EQ(Caret(*f.Doc), std::to_string(c.Item) + "," + std::to_string(c.Offs));
     EXPECT_EQ(c.Move(*f.Doc), c.Stuck);
@@ -105,7 +102,7 @@ TEST(CaretMovement, Table) {
 
 TEST(CaretMovement, WalkingRightAndBackVisitsEveryStopOnce) {
   TEditFixture f;
-  BuildDocument(f);
+  BuildThreeItems(f);
   f.Doc->SetCaretPosition(0, 1);
   std::vector<std::string> forward{Caret(*f.Doc)};
   while (!f.Doc->CaretRight(false, false)) forward.push_back(Caret(*f.Doc));
@@ -147,7 +144,7 @@ TEST(CaretStops, WhereTheCaretMayStand) {
   {
     // One stop per character cluster, at the characters' right edges.
     TEditFixture f;
-    BuildDocument(f);
+    BuildThreeItems(f);
     f.Doc->SetCaretPosition(1, 3);  // inside the surrogate pair: before it
     EXPECT_EQ(Caret(*f.Doc), "1,2");
     EXPECT_EQ(StopOffsets(*f.Doc), (std::vector<Longint>{1, 2, 4, 5, 7, 8}));
@@ -227,7 +224,7 @@ TEST(CaretMovement, TheCurrentTextStyleFollowsTheCaretUnlessTheStyleDoesNotSwitc
 
 TEST(CaretMovement, ShiftMovesExtendTheSelectionFromTheCaret) {
   TEditFixture f;
-  BuildDocument(f);
+  BuildThreeItems(f);
   f.Doc->SetCaretPosition(0, 5);
   f.Doc->StartSelectionAtCaret();
   f.Doc->CaretRight(true, true);
@@ -317,7 +314,7 @@ TEST(Caret, TheSystemCaretIsMadeAnewAtTheStopWithTheLinesHeight) {
 
 TEST(Caret, AnInvalidCaretStopIsReportedAndTheCaretReset) {
   TEditFixture f;
-  BuildDocument(f);
+  BuildThreeItems(f);
   f.Doc->SetCaretPosition(1, 4);
   f.Doc->CaretStop = 99;
   try {

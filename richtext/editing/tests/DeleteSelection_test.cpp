@@ -17,6 +17,7 @@
 namespace tk {
 namespace {
 
+using test::Caret;
 using test::Dump;
 using test::Runs;
 using test::TEditFixture;
@@ -47,10 +48,6 @@ std::string Items(TCustomRPData& d) {
     }
   }
   return s;
-}
-
-std::string Caret(TRPEditRPData& d) {
-  return std::to_string(d.GetCaretItemNo()) + "," + std::to_string(d.GetCaretOffs());
 }
 
 // A numbered list (list style 0) on the fixture's style sheet.

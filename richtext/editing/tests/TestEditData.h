@@ -120,4 +120,9 @@ inline std::string Dump(TCustomRPData& d) {
   return os.str();
 }
 
+// Where the caret stands: "item,offset".
+inline std::string Caret(TRPEditRPData& d) {
+  return std::to_string(d.GetCaretItemNo()) + "," + std::to_string(d.GetCaretOffs());
+}
+
 }  // namespace tk::test

@@ -268,7 +268,7 @@ TEST(RTFTables, StyleSheetEntries) {
   EXPECT_EQ(rec.events, (std::vector<std::string>{"a/2"}));
 }
 
-const char* const kListTable =
+const char* const kBulletListTable =
     "{\\*\\listtable{\\list\\listtemplateid7{\\listlevel\\levelnfc23\\leveljc1\\levelstartat1\\fs20\\b"
     "{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}\\fi-360\\li720}"
     "{\\listlevel\\levelnfc4{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}{\\listname Bullets;}\\listid5}}"
@@ -277,7 +277,7 @@ const char* const kListTable =
 
 TEST(RTFTables, ListTableAndOverrides) {
   RTFRecorder rec;
-  ASSERT_EQ(rec.Read(std::string("{\\rtf1") + kListTable + "\\ls2\\ilvl1 a}"), TRPRTFResult::Ok);
+  ASSERT_EQ(rec.Read(std::string("{\\rtf1") + kBulletListTable + "\\ls2\\ilvl1 a}"), TRPRTFResult::Ok);
   const auto& lists = rec.reader.ListTable().Items;
   ASSERT_EQ(lists.size(), 1u);
   EXPECT_EQ(lists[0]->ListId, 5);

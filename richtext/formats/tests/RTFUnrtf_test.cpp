@@ -4,9 +4,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
+#include <string>
+#include <vector>
 
 #include "richtext/formats/tests/RTFTestReader.h"
+#include "tests/support/TestData.h"
+#include "tests/support/TextLines.h"
 
 using namespace tk;
 using tk::test::RTFRecorder;
@@ -14,14 +17,6 @@ using tk::test::RTFRecorder;
 namespace {
 
 #ifndef _WIN32  // unrtf runs on the host only
-std::vector<std::string> NonEmptyLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
 // unrtf's text output: a header of "###" lines and document information, a line of dashes, the text.
 std::vector<std::string> UnrtfLines(const std::string& path) {
   const std::string command = "unrtf --text '" + path + "' 2>/dev/null";
@@ -32,17 +27,8 @@ std::vector<std::string> UnrtfLines(const std::string& path) {
   for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
   if (pclose(pipe) != 0) return {};
   const size_t dashes = out.find("-----------------\n");
-  return dashes == std::string::npos ? std::vector<std::string>{} : NonEmptyLines(out.substr(dashes + 18));
-}
-
-std::string ReadFile(const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return {};
-  std::string data;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) data.append(buffer, n);
-  std::fclose(f);
-  return data;
+  return dashes == std::string::npos ? std::vector<std::string>{}
+                                     : testsupport::NonEmptyLines(out.substr(dashes + 18));
 }
 #endif
 
@@ -59,13 +45,13 @@ TEST_P(RTFAgainstUnrtf, GiveTheSameParagraphs) {
   ASSERT_FALSE(expected.empty()) << "unrtf gave no text for " << path;
 
   RTFRecorder rec;
-  ASSERT_EQ(rec.Read(ReadFile(path)), TRPRTFResult::Ok);
+  ASSERT_EQ(rec.Read(testsupport::ReadFileBytes(path)), TRPRTFResult::Ok);
   std::string text;
   for (const auto& run : rec.runs) {
     if (run.position != rtf_ts_ContinuePara && !text.empty()) text += '\n';
     text += run.text;
   }
-  EXPECT_EQ(NonEmptyLines(text), expected);
+  EXPECT_EQ(testsupport::NonEmptyLines(text), expected);
 #endif
 }
 

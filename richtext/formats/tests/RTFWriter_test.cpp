@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <sstream>
 
 #include "richtext/formats/RPDataFormats.h"
 #include "richtext/formats/RTFFontTable.h"
@@ -16,6 +15,7 @@
 #include "richtext/model/MarkerItemInfo.h"
 #include "richtext/model/SharedRoutines.h"
 #include "tests/support/Occurrences.h"
+#include "tests/support/TextLines.h"
 
 namespace tk::test {
 namespace {
@@ -428,16 +428,6 @@ TEST_F(RTFWriterTest, OurReaderReadsItBack) {
   EXPECT_EQ(rec.runs[3].chars.Size, 14);
 }
 
-#ifndef _WIN32
-std::vector<std::string> NonEmptyLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-#endif
-
 TEST_F(RTFWriterTest, UnrtfReadsTheParagraphs) {
 #ifdef _WIN32
   GTEST_SKIP() << "unrtf runs on the host only";
@@ -463,7 +453,7 @@ TEST_F(RTFWriterTest, UnrtfReadsTheParagraphs) {
   const size_t dashes = text.find("-----------------\n");
   ASSERT_NE(dashes, std::string::npos) << text;
   // Its text output has no Cyrillic (it shows the fallback characters); its HTML has.
-  const std::vector<std::string> lines = NonEmptyLines(text.substr(dashes + 18));
+  const std::vector<std::string> lines = testsupport::NonEmptyLines(text.substr(dashes + 18));
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
             (std::vector<std::string>{"Plain {text} \\ bold", "italic", "big"}));
@@ -505,7 +495,7 @@ TEST_F(RTFWriterTest, TheOfficeSuiteReadsIt) {
   const auto lines = [&](const std::string& name) {
     std::string text = texts[name];
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-    std::vector<std::string> r = NonEmptyLines(text);
+    std::vector<std::string> r = testsupport::NonEmptyLines(text);
     for (std::string& line : r) line.erase(0, line.find_first_not_of(" \t"));
     return r;
   };

@@ -11,15 +11,8 @@
 #include "skins/core/SkinLoadError.h"
 #include "skins/core/ZlibStream.h"
 #include "skins/core/tests/PackedSkinBytes.h"
+#include "tests/support/AllocatedBytes.h"
 #include "tests/support/Table.h"
-
-// Under the address sanitizer the process's allocated bytes can be read at any moment.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/allocator_interface.h>
-#define ZELMO_COUNTS_ALLOCATIONS 1
-#endif
-#endif
 
 namespace tk {
 

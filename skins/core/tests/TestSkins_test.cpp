@@ -3,12 +3,12 @@
 // the load while the heavy ones load.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include "skins/core/SkinPack.h"
 #include "skins/core/SkinText.h"
+#include "skins/core/tests/TestSkinsFolder.h"
+#include "tests/support/TestData.h"
 #include "toolkit/platform/SystemColors.h"
 #include "toolkit/rtl/Exceptions.h"
 
@@ -16,24 +16,12 @@ namespace tk {
 
 namespace {
 
-std::string TestSkinsFolder() {
-  const char* dir = std::getenv("ZELMO_TEST_SKINS");
-  return dir ? dir : "";
-}
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using skintests::TestSkinsFolder;
+using testsupport::ReadFileBytes;
 
 std::string StreamBytes(TMemoryStream& s) {
   return std::string(static_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size()));
 }
-
-#define REQUIRE_TEST_SKINS() \
-  if (TestSkinsFolder().empty()) GTEST_SKIP() << "ZELMO_TEST_SKINS is not set"
 
 }  // namespace
 
@@ -45,27 +33,27 @@ TEST(TestSkins, ThePackedSkinUnpacksToTheFolder) {
   ASSERT_TRUE(c);
   EXPECT_EQ(c->PackStream(), nullptr);
   ASSERT_TRUE(c->Options);
-  EXPECT_EQ(StreamBytes(*c->Options), FileBytes(folder + "Options.dat"));
+  EXPECT_EQ(StreamBytes(*c->Options), ReadFileBytes(folder + "Options.dat"));
   ASSERT_EQ(c->ImageData.size(), 11u);
   EXPECT_EQ(c->ImageCount, 11);
   for (TskImageItem& item : c->ImageData) {
     SCOPED_TRACE(item.FileName);
-    EXPECT_EQ(StreamBytes(*item.Stream), FileBytes(folder + item.FileName));
+    EXPECT_EQ(StreamBytes(*item.Stream), ReadFileBytes(folder + item.FileName));
     EXPECT_EQ(item.IsBitmap, item.FileName == "Master.bmp" || item.FileName.ends_with(".BMP"));
   }
 }
 
 TEST(TestSkins, TheStoredSkinHoldsThePackedBytes) {
   REQUIRE_TEST_SKINS();
-  const std::string form = FileBytes(TestSkinsFolder() + "/StoredSkinForm.bin");
-  EXPECT_NE(form.find(FileBytes(TestSkinsFolder() + "/skins/TestSkin.asz")), std::string::npos);
+  const std::string form = ReadFileBytes(TestSkinsFolder() + "/StoredSkinForm.bin");
+  EXPECT_NE(form.find(ReadFileBytes(TestSkinsFolder() + "/skins/TestSkin.asz")), std::string::npos);
 }
 
 TEST(TestSkins, TheFolderSkinReadsAsWritten) {
   REQUIRE_TEST_SKINS();
   const TSkinText t =
-      ReadSkinText(FileBytes(TestSkinsFolder() + "/skins/TestSkin/Options.dat"),
-                   StripCommonSectionBlanks(FileBytes(TestSkinsFolder() + "/CommonSections.txt")), 4);
+      ReadSkinText(ReadFileBytes(TestSkinsFolder() + "/skins/TestSkin/Options.dat"),
+                   StripCommonSectionBlanks(ReadFileBytes(TestSkinsFolder() + "/CommonSections.txt")), 4);
   EXPECT_DOUBLE_EQ(t.Values.Version, 8.01);
   EXPECT_EQ(t.Values.TitleHeight, 30);
   EXPECT_EQ(t.Values.BorderWidth, 5);
@@ -110,7 +98,7 @@ TEST(TestSkins, HostilePacksEndTheLoadAndHeavyOnesLoad) {
   while (list >> name >> outcome) {
     SCOPED_TRACE(name);
     ++cases;
-    const std::string bytes = FileBytes(TestSkinsFolder() + "/hostile/" + name + ".asz");
+    const std::string bytes = ReadFileBytes(TestSkinsFolder() + "/hostile/" + name + ".asz");
     TMemoryStream lent;
     lent.WriteBuffer(bytes.data(), static_cast<Longint>(bytes.size()));
     auto c = std::make_unique<TskSkinConvertor>();

@@ -4,37 +4,23 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/support/Table.h"
+#include "tests/support/TestData.h"
 #include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/Strings.h"
+#include "toolkit/tests/StringLines.h"
 #include "toolkit/tests/TempFolder.h"
 
 namespace tk {
 namespace {
 
-using Lines = std::vector<std::string>;
-
-Lines Contents(const TStrings& list) {
-  Lines lines;
-  for (int i = 0; i < list.Count(); ++i) lines.push_back(list[i]);
-  return lines;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using testsupport::Contents;
+using testsupport::Lines;
 
 class IniFileTest : public ::testing::Test {
  protected:
@@ -43,14 +29,14 @@ class IniFileTest : public ::testing::Test {
 };
 
 TEST_F(IniFileTest, ReadsWhatTheSystemReads) {
-  WriteFile(path,
-            "[General]\r\n"
-            "FromLang=auto\r\n"
-            "  Spaced  =  value  \r\n"
-            "Quoted=\"in quotes\"\r\n"
-            "Empty=\r\n"
-            "[Connection]\r\n"
-            "NoProxy=0\r\n");
+  testsupport::WriteFileBytes(path,
+                              "[General]\r\n"
+                              "FromLang=auto\r\n"
+                              "  Spaced  =  value  \r\n"
+                              "Quoted=\"in quotes\"\r\n"
+                              "Empty=\r\n"
+                              "[Connection]\r\n"
+                              "NoProxy=0\r\n");
   TIniFile ini(path);
   struct Row {
     const char* name;
@@ -97,7 +83,7 @@ TEST_F(IniFileTest, IntegersAndBooleans) {
       {"absent", "Other=1", 5, false},
   };
   testsupport::ForEachRow(rows, [&](const Row& r) {
-    WriteFile(path, std::string("[S]\r\n") + r.line + "\r\n");
+    testsupport::WriteFileBytes(path, std::string("[S]\r\n") + r.line + "\r\n");
     TIniFile ini(path);
     EXPECT_EQ(ini.ReadInteger("S", "K", 5), r.integer);
     EXPECT_EQ(ini.ReadBool("S", "K", false), r.boolean);
@@ -112,7 +98,7 @@ TEST_F(IniFileTest, WritesReachTheFileByDestructionAtTheLatest) {
     ini.WriteInteger("General", "FontSize", -14);
     ini.WriteString("Connection", "Address", "proxy.example");
   }
-  const std::string text = ReadFile(path);
+  const std::string text = testsupport::ReadFileBytes(path);
   EXPECT_NE(text.find("AutoRun=1"), std::string::npos) << text;
   EXPECT_NE(text.find("Minimize=0"), std::string::npos) << text;
   EXPECT_NE(text.find("FontSize=-14"), std::string::npos) << text;
@@ -138,7 +124,7 @@ TEST_F(IniFileTest, WritesReachTheFileByDestructionAtTheLatest) {
 
 TEST_F(IniFileTest, ValuesAreCutAt2047Characters) {
   const std::string value(3000, 'x');
-  WriteFile(path, "[S]\r\nLong=" + value + "\r\n");
+  testsupport::WriteFileBytes(path, "[S]\r\nLong=" + value + "\r\n");
   TIniFile ini(path);
   EXPECT_EQ(ini.ReadString("S", "Long", ""), value.substr(0, 2047));
 }
@@ -146,7 +132,7 @@ TEST_F(IniFileTest, ValuesAreCutAt2047Characters) {
 TEST_F(IniFileTest, LongSectionListsAreComplete) {
   std::string text;
   for (int i = 0; i < 2000; ++i) text += "[Section number " + std::to_string(i) + "]\r\nK=1\r\n";
-  WriteFile(path, text);
+  testsupport::WriteFileBytes(path, text);
   TIniFile ini(path);
   TStringList list;
   ini.ReadSections(&list);
@@ -157,7 +143,7 @@ TEST_F(IniFileTest, LongSectionListsAreComplete) {
 // The system refuses the write: the file is read-only, and also held open without sharing, since Wine lets a
 // privileged user write to read-only files; its folder does not exist; or the name is a folder.
 TEST_F(IniFileTest, RefusedWriteNamesTheFile) {
-  WriteFile(path, "[S]\r\nK=1\r\n");
+  testsupport::WriteFileBytes(path, "[S]\r\nK=1\r\n");
   ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
   HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
@@ -183,7 +169,7 @@ TEST_F(IniFileTest, RefusedWriteNamesTheFile) {
   });
   CloseHandle(holder);
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  EXPECT_EQ(ReadFile(path), "[S]\r\nK=1\r\n");
+  EXPECT_EQ(testsupport::ReadFileBytes(path), "[S]\r\nK=1\r\n");
 }
 
 }  // namespace

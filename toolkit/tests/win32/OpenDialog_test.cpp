@@ -55,7 +55,7 @@ bool RunDriven(TOpenDialog* dialog, const std::wstring& typed, int button) {
   return result;
 }
 
-std::wstring TempFolder() {
+std::wstring DialogFolder() {
   wchar_t path[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, path);
   std::wstring folder = std::wstring(path) + L"zelmo-dialog-test";
@@ -70,11 +70,11 @@ TEST(OpenDialog, SavingATypedNameAddsTheDefaultExtension) {
   auto* dialog = new TSaveDialog(root.get());
   dialog->SetDefaultExt("txt");
   dialog->SetFilter("Text Documents(*.txt)|*.txt|All files|*.*");
-  dialog->SetInitialDir(WideToAnsi(ToWideString(TempFolder())));
+  dialog->SetInitialDir(WideToAnsi(ToWideString(DialogFolder())));
   TEventCounter shown, closed;
   dialog->OnShow = TNotifyEvent(&shown, &TEventCounter::Notify);
   dialog->OnClose = TNotifyEvent(&closed, &TEventCounter::Notify);
-  const std::wstring folder = TempFolder();
+  const std::wstring folder = DialogFolder();
   ASSERT_TRUE(RunDriven(dialog, folder + L"\\translation", IDOK));
   EXPECT_EQ(dialog->FileName(), ToWideString(folder + L"\\translation.txt"));
   EXPECT_EQ(dialog->Files().size(), 1u);
@@ -92,7 +92,7 @@ TEST(OpenDialog, CancellingKeepsTheOldName) {
 }
 
 TEST(OpenDialog, OpeningAnExistingFileGivesItsPath) {
-  const std::wstring folder = TempFolder();
+  const std::wstring folder = DialogFolder();
   const std::wstring file = folder + L"\\existing.txt";
   HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   ASSERT_NE(h, INVALID_HANDLE_VALUE);

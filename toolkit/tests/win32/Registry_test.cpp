@@ -11,17 +11,13 @@
 #include "tests/support/Table.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/Strings.h"
+#include "toolkit/tests/StringLines.h"
 
 namespace tk {
 namespace {
 
-using Lines = std::vector<std::string>;
-
-Lines Contents(const TStrings& list) {
-  Lines lines;
-  for (int i = 0; i < list.Count(); ++i) lines.push_back(list[i]);
-  return lines;
-}
+using testsupport::Contents;
+using testsupport::Lines;
 
 // A key of its own below HKEY_CURRENT_USER for each test, removed afterwards with the system's call.
 class RegistryTest : public ::testing::Test {

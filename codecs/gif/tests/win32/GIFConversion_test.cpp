@@ -7,6 +7,7 @@
 
 #include "codecs/gif/win32/GIFImage.h"
 #include "codecs/gif/win32/GIFPalettes.h"
+#include "toolkit/base/ColorValues.h"
 #include "toolkit/graphics/GdiObjects.h"
 #include "toolkit/graphics/Icon.h"
 #include "toolkit/graphics/Metafile.h"
@@ -15,14 +16,12 @@ using namespace tk;
 
 namespace {
 
-constexpr TColor kBlue = 0xFF0000, kRed = 0x0000FF, kLime = 0x00FF00;
-
 // The picture drawn through its transparency over blue, stretched to w x h.
 TOwned<TBitmap> DrawnOverBlue(TGraphic* graphic, int w, int h) {
   auto target = Own(Create<TBitmap>());
   target->SetPixelFormat(pf24bit);
   target->SetSize(w, h);
-  target->Canvas()->Brush()->SetColor(kBlue);
+  target->Canvas()->Brush()->SetColor(clBlue);
   target->Canvas()->FillRect({0, 0, w, h});
   target->Canvas()->StretchDraw({0, 0, w, h}, graphic);
   return target;
@@ -49,27 +48,27 @@ TEST(GIFConversion, ATransparentBitmapsKeyColourBecomesTransparent) {
   TBitmap bitmap;
   bitmap.SetPixelFormat(pf24bit);
   bitmap.SetSize(8, 6);
-  Fill(bitmap.Canvas(), {0, 0, 8, 6}, kRed);
-  Fill(bitmap.Canvas(), {2, 1, 5, 4}, kLime);
-  bitmap.SetTransparentColor(kLime);
+  Fill(bitmap.Canvas(), {0, 0, 8, 6}, clRed);
+  Fill(bitmap.Canvas(), {2, 1, 5, 4}, clLime);
+  bitmap.SetTransparentColor(clLime);
   bitmap.SetTransparent(true);
   auto drawn = ConvertedOverBlue(&bitmap, 8, 6);
-  EXPECT_EQ(drawn->Canvas()->Pixel(3, 2), kBlue);
-  EXPECT_EQ(drawn->Canvas()->Pixel(0, 0), kRed);
-  EXPECT_EQ(drawn->Canvas()->Pixel(5, 4), kRed);
+  EXPECT_EQ(drawn->Canvas()->Pixel(3, 2), clBlue);
+  EXPECT_EQ(drawn->Canvas()->Pixel(0, 0), clRed);
+  EXPECT_EQ(drawn->Canvas()->Pixel(5, 4), clRed);
   // The same bitmap without its transparency converts opaque.
   bitmap.SetTransparent(false);
   auto gif = Own(Create<TGIFImage>());
   gif->Assign(&bitmap);
   EXPECT_FALSE(gif->Frames->Frame(0)->HasTransparency);
-  EXPECT_EQ(DrawnOverBlue(gif.get(), 8, 6)->Canvas()->Pixel(3, 2), kLime);
+  EXPECT_EQ(DrawnOverBlue(gif.get(), 8, 6)->Canvas()->Pixel(3, 2), clLime);
 }
 
 TEST(GIFConversion, AnIconsMaskBecomesTransparent) {
   TBitmap color;
   color.SetPixelFormat(pf24bit);
   color.SetSize(16, 16);
-  Fill(color.Canvas(), {0, 0, 16, 16}, kRed);
+  Fill(color.Canvas(), {0, 0, 16, 16}, clRed);
   Fill(color.Canvas(), {0, 0, 16, 8}, clBlack);  // under the mask, as icons are made
   // The top half of the AND mask is set: transparent there.
   std::vector<Byte> bits(16 * 2, 0);
@@ -79,9 +78,9 @@ TEST(GIFConversion, AnIconsMaskBecomesTransparent) {
   TIcon icon;
   icon.SetHandle(CreateIconIndirect(&info));
   auto drawn = ConvertedOverBlue(&icon, 16, 16);
-  EXPECT_EQ(drawn->Canvas()->Pixel(4, 3), kBlue);
-  EXPECT_EQ(drawn->Canvas()->Pixel(12, 7), kBlue);
-  EXPECT_EQ(drawn->Canvas()->Pixel(4, 12), kRed);
+  EXPECT_EQ(drawn->Canvas()->Pixel(4, 3), clBlue);
+  EXPECT_EQ(drawn->Canvas()->Pixel(12, 7), clBlue);
+  EXPECT_EQ(drawn->Canvas()->Pixel(4, 12), clRed);
 }
 
 TEST(GIFConversion, WhatAMetafileLeavesUncoveredBecomesTransparent) {
@@ -91,11 +90,11 @@ TEST(GIFConversion, WhatAMetafileLeavesUncoveredBecomesTransparent) {
   {
     TMetafileCanvas canvas(&metafile, nullptr);
     const int side = MulDiv(1000, GetDeviceCaps(canvas.Handle(), LOGPIXELSX), 2540);
-    Fill(&canvas, {0, 0, side / 2, side}, kRed);
+    Fill(&canvas, {0, 0, side / 2, side}, clRed);
   }
   auto drawn = ConvertedOverBlue(&metafile, 40, 40);
-  EXPECT_EQ(drawn->Canvas()->Pixel(8, 20), kRed);
-  EXPECT_EQ(drawn->Canvas()->Pixel(32, 20), kBlue);
+  EXPECT_EQ(drawn->Canvas()->Pixel(8, 20), clRed);
+  EXPECT_EQ(drawn->Canvas()->Pixel(32, 20), clBlue);
 }
 
 TEST(GIFColorMapWin32, LoadsFromPalettesAndDeviceContexts) {

@@ -13,6 +13,7 @@
 #include "codecs/gif/win32/GIFImage.h"
 #include "codecs/gif/win32/GIFPalettes.h"
 #include "codecs/gif/win32/GIFReduction.h"
+#include "toolkit/base/ColorValues.h"
 #include "toolkit/graphics/Palette.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
@@ -21,8 +22,6 @@ using namespace gif_test;
 using controlstest::PumpUntil;
 
 namespace {
-
-constexpr TColor kBlue = 0xFF0000, kYellow = 0x00FFFF, kRed = 0x0000FF, kLime = 0x00FF00;
 
 TOwned<TGIFImage> Load(const Bytes& bytes) {
   auto gif = Own(Create<TGIFImage>());
@@ -103,7 +102,7 @@ TEST(GIFPictureCaches, ResetMovesALoneFramesTableToTheGlobalOneAndDropsRendering
   ASSERT_EQ(gif->GlobalColorTable()->Count, 2);
   EXPECT_EQ(gif->GlobalColorTable()->ColorAt(1), 0x00FF00u);
   // The frame shows the same colours through the global table.
-  auto target = Bitmap24(2, 1, kBlue);
+  auto target = Bitmap24(2, 1, clBlue);
   target->Canvas()->StretchDraw({0, 0, 2, 1}, gif.get());
   EXPECT_EQ(target->Canvas()->Pixel(0, 0), 0x0000FF);
   EXPECT_EQ(target->Canvas()->Pixel(1, 0), 0x00FF00);
@@ -152,16 +151,16 @@ TEST(GIFPicturePainting, DirectFramesKeepTheCanvasWhileRestoringOnesPutTheBackgr
     Word options;
     TColor outside;  // a pixel no frame covers, after the animation
   } cases[] = {
-      {poAnimate | poDirect, kBlue},                                    // frames drawn over the canvas
-      {poAnimate | poDirect | poRestoreAtLoop, kYellow},                // the background colour
-      {poAnimate | poDirect | poRestoreAtLoop | poTransparent, kBlue},  // what lay under the target
+      {poAnimate | poDirect, clBlue},                                    // frames drawn over the canvas
+      {poAnimate | poDirect | poRestoreAtLoop, clYellow},                // the background colour
+      {poAnimate | poDirect | poRestoreAtLoop | poTransparent, clBlue},  // what lay under the target
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.options);
     auto gif = Load(TwoDots());
-    gif->BackgroundFill = kYellow;
+    gif->BackgroundFill = clYellow;
     gif->SetDrawOptions(c.options);
-    auto target = Bitmap24(4, 4, kBlue);
+    auto target = Bitmap24(4, 4, clBlue);
     // Without poThreaded the painter plays both frames inside Draw.
     target->Canvas()->StretchDraw({0, 0, 4, 4}, gif.get());
     EXPECT_EQ(target->Canvas()->Pixel(3, 3), c.outside);
@@ -241,7 +240,7 @@ TEST(GIFRenderedBitmaps, FramesRenderToEightBitsWithTheirPalette) {
     Word options;
     TColor entry0, entry1;  // the bitmap's first palette entries
   } cases[] = {
-      {"plain: the frame's table", poTransparent, kRed, kLime},
+      {"plain: the frame's table", poTransparent, clRed, clLime},
       // Cube entry (r x 6 + g) x 6 + b is (51r, 51g, 51b): entry 0 black, entry 1 a dark blue.
       {"dithered: the 216-colour cube", poTransparent | poDither, 0, RGB(0, 0, 51)},
   };
@@ -256,8 +255,8 @@ TEST(GIFRenderedBitmaps, FramesRenderToEightBitsWithTheirPalette) {
     EXPECT_EQ(EntryColor(PaletteEntry(bitmap->Palette(), 0)), c.entry0);
     EXPECT_EQ(EntryColor(PaletteEntry(bitmap->Palette(), 1)), c.entry1);
     // Pure red and lime are in both palettes.
-    EXPECT_EQ(bitmap->Canvas()->Pixel(0, 0), kRed);
-    EXPECT_EQ(bitmap->Canvas()->Pixel(1, 0), kLime);
+    EXPECT_EQ(bitmap->Canvas()->Pixel(0, 0), clRed);
+    EXPECT_EQ(bitmap->Canvas()->Pixel(1, 0), clLime);
   }
 }
 
@@ -275,12 +274,12 @@ TEST(GIFRenderedBitmaps, ThePictureBitmapOfAFrameCoveringTheScreenIsItsRendering
   EXPECT_NE(picture, rendered);      // a copy: the picture's bitmap is also the animation's buffer
   EXPECT_EQ(picture->PixelFormat(), pf8bit);
   EXPECT_EQ(picture->Width(), 2);
-  EXPECT_EQ(picture->Canvas()->Pixel(0, 0), kRed);
-  EXPECT_EQ(picture->Canvas()->Pixel(1, 0), kLime);
+  EXPECT_EQ(picture->Canvas()->Pixel(0, 0), clRed);
+  EXPECT_EQ(picture->Canvas()->Pixel(1, 0), clLime);
   // A picture copied into a bitmap is the same.
   TBitmap copy;
   copy.Assign(gif.get());
-  EXPECT_EQ(copy.Canvas()->Pixel(1, 0), kLime);
+  EXPECT_EQ(copy.Canvas()->Pixel(1, 0), clLime);
   gif->OnProgress = nullptr;
 }
 
@@ -306,8 +305,8 @@ TEST(GIFRenderedBitmaps, RowsRenderedOnAnotherThreadAreInstalledOnTheMainOne) {
     ASSERT_TRUE(HasRenderedBitmap(frame));
     TBitmap* bitmap = FrameBitmap(frame);
     EXPECT_EQ(bitmap->PixelFormat(), pf8bit);
-    EXPECT_EQ(bitmap->Canvas()->Pixel(0, 0), kRed);
-    EXPECT_EQ(bitmap->Canvas()->Pixel(1, 0), kLime);
+    EXPECT_EQ(bitmap->Canvas()->Pixel(0, 0), clRed);
+    EXPECT_EQ(bitmap->Canvas()->Pixel(1, 0), clLime);
     // The picture heard of the rendering once, on this thread.
     EXPECT_EQ(reports.renderings, 1);
     for (DWORD thread : reports.threads) EXPECT_EQ(thread, GetCurrentThreadId());
@@ -382,7 +381,7 @@ TEST(GIFRenderedBitmaps, AThreadedPainterRendersAheadButReportsAndPaintsOnTheMai
   gif->OnProgress = TProgressEvent(&seen, &TRenderReports::Progress);
   gif->OnFramePainted = TNotifyEvent(&seen, &TRenderReports::FramePainted);
   gif->SetDrawOptions(poThreaded | poAnimate | poDirect | poTransparent);
-  auto target = Bitmap24(4, 4, kBlue);
+  auto target = Bitmap24(4, 4, clBlue);
   target->Canvas()->StretchDraw({0, 0, 4, 4}, gif.get());
   // Without a loop extension the frames play once; painted directly, both dots stay.
   ASSERT_TRUE(PumpUntil([&] { return gif->OwnPainter == nullptr; }, 3000));

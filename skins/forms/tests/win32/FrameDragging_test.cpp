@@ -40,7 +40,7 @@ BOOL WINAPI FullWindowDragging(UINT, UINT, PVOID value, UINT) {
   return TRUE;
 }
 
-class FrameDragging : public formtests::SkinnedForms {
+class OutlineDragging : public formtests::SkinnedForms {
  protected:
   void SetUp() override {
     SkinnedForms::SetUp();
@@ -87,7 +87,7 @@ class FrameDragging : public formtests::SkinnedForms {
   formtests::TCompositionAnswer compositionOff_{false};
 };
 
-TEST_F(FrameDragging, EachEdgeMovesByItsCodeWithinTheConstraintsAndTheFormMovesAtTheRelease) {
+TEST_F(OutlineDragging, EachEdgeMovesByItsCodeWithinTheConstraintsAndTheFormMovesAtTheRelease) {
   struct Row {
     const char* name;
     Longint code;
@@ -131,7 +131,7 @@ TEST_F(FrameDragging, EachEdgeMovesByItsCodeWithinTheConstraintsAndTheFormMovesA
   });
 }
 
-TEST_F(FrameDragging, ALostCaptureCancelsTheDrag) {
+TEST_F(OutlineDragging, ALostCaptureCancelsTheDrag) {
   TOwned<TForm> other(Create<TForm>(nullptr, CreateNew));
   other->HandleNeeded();
   struct Row {
