@@ -3,6 +3,7 @@
 // the load while the heavy ones load.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "skins/core/SkinPack.h"
