@@ -7,13 +7,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/build-env.sh"
 
 "$root/tools/build.sh" native win64
-# The i686 build compiles beside the tests, in the processor time the Windows tests leave while they wait
-# for Wine and the display: below the tests' priority and above the fuzz targets', which take what is left
-# until their time is up. On 2 cores the tests and the build took 14.6 minutes together against some 17
-# one after the other. It runs in a process group of its own, to be stopped whole, in the test run's
-# session: the kernel schedules each session as one group (autogroup), and in a session of its own the
-# build took half the processors from the whole test run whatever its niceness, and ended 52 s after the
-# tests. Its output is shown when it fails; a failure fails the run.
+# The i686 build compiles beside the tests, in the processor time they leave: below the tests' priority and
+# above the fuzz targets', which take what is left until their time is up. It runs in a process group of
+# its own, to be stopped whole, in the test run's session: the kernel schedules each session as one group
+# (autogroup), and in a session of its own the build took half the processors from the whole test run
+# whatever its niceness. In a cold run on 2 cores the tests took 743 s that way and the build ended 52 s
+# after them; this way the tests took 602 s and the build, which made little headway beside them, ended
+# 2.9 minutes after them. Its output is shown when it fails; a failure fails the run.
 win32_log=$ZELMO_BUILD/win32-build.log
 set -m
 nice -n 10 "$root/tools/build.sh" win32 >"$win32_log" 2>&1 &
