@@ -38,6 +38,8 @@ set(ZELMO_TEST_UNITY_BATCH 16 CACHE STRING "Test files per unity translation uni
 # Tests that run a script name the host's Python by its path (${Python3_EXECUTABLE}), never by its
 # imported target: CTest runs a target's command through the build's emulator, so a Windows build handed
 # the script to Wine, which started the host's program after seconds and, beside a busy lane, minutes.
+# Found once, here: every folder below sees the path and the target, and each further search cost the
+# configure step about half a second.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 # zelmo_add_tests(<name> <dir> <library>... [SHARDS <n>])
@@ -135,7 +137,6 @@ endfunction()
 # ENVIRONMENT, and PORTS_VARIABLE=<ports file>. Names of fixtures and tests go without the build's prefix.
 function(zelmo_add_peer_fixture name script)
   cmake_parse_arguments(P "" "PORTS_VARIABLE" "ARGS;REQUIRES;FOR;ENVIRONMENT" ${ARGN})
-  find_package(Python3 REQUIRED COMPONENTS Interpreter)
   set(fixture ${ZELMO_TEST_PREFIX}${name})
   set(ports ${CMAKE_CURRENT_BINARY_DIR}/${name}/ports)
   set(pid ${CMAKE_CURRENT_BINARY_DIR}/${name}/pid)
@@ -160,14 +161,10 @@ endfunction()
 # zelmo_add_python_differential(<test> PROGRAM <name> SOURCE <file> SCRIPT <file> LINKS <lib>...)
 # A differential test against Python's own implementation, in the host build only (it runs the host's
 # Python): the program <name> of SOURCE answers for our library, and the test <test> runs SCRIPT with it,
-# which feeds both the same inputs and compares. Without a Python interpreter there is no such test.
+# which feeds both the same inputs and compares.
 function(zelmo_add_python_differential test)
   cmake_parse_arguments(D "" "PROGRAM;SOURCE;SCRIPT" "LINKS" ${ARGN})
   if(WIN32)
-    return()
-  endif()
-  find_package(Python3 COMPONENTS Interpreter)
-  if(NOT Python3_Interpreter_FOUND)
     return()
   endif()
   add_executable(${D_PROGRAM} ${D_SOURCE})
