@@ -37,6 +37,9 @@ ARG_COMMENT = re.compile(r"/\*\s*[A-Za-z_]\w*\s*=\s*\*/")
 # A raw string's R stands alone or after an encoding prefix (uR"(...)"); in any other word it is a letter.
 IDENTIFIER_END = re.compile(r"\w*$")
 RAW_PREFIX = re.compile(r"(u8|u|U|L)?")
+INDENT = re.compile(r"[ \t]+")
+# One character, then those up to the next that may start a comment, a literal or a line.
+PLAIN_RUN = re.compile(r"""[^\n][^\n/"'R]*""")
 
 
 def blank(text, keep_arg_comments):
@@ -50,18 +53,21 @@ def blank(text, keep_arg_comments):
     while i < n:
         c = text[i]
         if at_line_start and c in " \t":
-            out.append(c)
-            i += 1
+            end = INDENT.match(text, i).end()
+            out.append(text[i:end])
+            i = end
             continue
         if at_line_start and c == "#":
             # A preprocessor line, with its continuations.
-            while i < n and text[i] != "\n":
-                if text[i] == "\\" and i + 1 < n and text[i + 1] == "\n":
-                    out.append(" \n")
-                    i += 2
-                    continue
-                out.append(" ")
-                i += 1
+            end = i
+            while True:
+                end = text.find("\n", end)
+                if end < 0 or text[end - 1] != "\\":
+                    break
+                end += 1
+            end = n if end < 0 else end
+            out.append(re.sub(r"[^\n]", " ", text[i:end]))
+            i = end
             continue
         at_line_start = False
         if c == "\n":
@@ -69,9 +75,10 @@ def blank(text, keep_arg_comments):
             at_line_start = True
             i += 1
         elif text.startswith("//", i):
-            while i < n and text[i] != "\n":
-                out.append(" ")
-                i += 1
+            end = text.find("\n", i)
+            end = n if end < 0 else end
+            out.append(" " * (end - i))
+            i = end
         elif text.startswith("/*", i):
             end = text.find("*/", i + 2)
             end = n if end < 0 else end + 2
@@ -108,21 +115,23 @@ def blank(text, keep_arg_comments):
             out.append(c + " " * (min(j, n) - i - 1) + (c if j < n else ""))
             i = j + 1
         else:
-            out.append(c)
-            i += 1
+            # A run of characters none of the branches above starts at, taken whole: the text is mostly such.
+            end = PLAIN_RUN.match(text, i).end()
+            out.append(text[i:end])
+            i = end
     return "".join(out)
 
 
 def match_close(text, i, open_ch, close_ch):
     """The index of the bracket that closes the one at i (len(text) when unbalanced)."""
     depth = 0
-    for j in range(i, len(text)):
-        if text[j] == open_ch:
+    for m in re.compile(re.escape(open_ch) + "|" + re.escape(close_ch)).finditer(text, i):
+        if m.group() == open_ch:
             depth += 1
-        elif text[j] == close_ch:
+        else:
             depth -= 1
             if depth == 0:
-                return j
+                return m.start()
     return len(text)
 
 

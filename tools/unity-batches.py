@@ -255,21 +255,29 @@ def changes_macros(raw):
 
 
 @functools.lru_cache(maxsize=None)
+def included_headers(path):
+    """The project's headers that path includes itself, each read once however many files reach it."""
+    with open(path, encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    headers = []
+    for name in PROJECT_INCLUDE.findall(text):
+        for candidate in (os.path.join(ROOT, name), os.path.join(os.path.dirname(path), name)):
+            header = os.path.normpath(candidate)
+            if os.path.isfile(header):
+                headers.append(header)
+                break
+    return headers
+
+
+@functools.lru_cache(maxsize=None)
 def reached_headers(path):
     """The project's headers that path includes, directly or through other headers."""
     reached, pending = set(), [path]
     while pending:
-        current = pending.pop()
-        with open(current, encoding="utf-8", errors="replace") as f:
-            text = f.read()
-        for name in PROJECT_INCLUDE.findall(text):
-            for candidate in (os.path.join(ROOT, name), os.path.join(os.path.dirname(current), name)):
-                header = os.path.normpath(candidate)
-                if os.path.isfile(header):
-                    if header not in reached:
-                        reached.add(header)
-                        pending.append(header)
-                    break
+        for header in included_headers(pending.pop()):
+            if header not in reached:
+                reached.add(header)
+                pending.append(header)
     return frozenset(reached)
 
 

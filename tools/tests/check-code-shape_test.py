@@ -26,6 +26,30 @@ def switch_table(cases, after=""):
     return function(lines, "int Table(int p) {")
 
 
+class Blanking(unittest.TestCase):
+    # name, source, what blank() makes of it (without argument comments kept)
+    CASES = [
+        ("code stays", "int a = b / c;\n", "int a = b / c;\n"),
+        ("a line comment", "f(); // g()\nh();", "f();       \nh();"),
+        ("a block comment keeps its lines", "a /* b\nc */ d", "a     \n     d"),
+        ("a preprocessor line and its continuation", "  #define X \\\n  1\nx", "  " + " " * 11 + "\n   \nx"),
+        ("a # within a line is code", "a # b\n", "a # b\n"),
+        ("a string and a character", 'f("a;b", \'}\');', 'f("   ", \' \');'),
+        ("an escaped quote", 'f("a\\"b");', 'f("    ");'),
+        ("a raw string", 'R"x(a)"b)x"; R', '""' + " " * 9 + "; R"),
+        ("a digit separator is no literal", "int n = 1'000; char c = 'x';", "int n = 1 000; char c = ' ';"),
+    ]
+
+    def test_cases(self):
+        for name, source, blanked in self.CASES:
+            with self.subTest(name):
+                self.assertEqual(shape.blank(source, False), blanked)
+                self.assertEqual(len(shape.blank(source, False)), len(source))
+
+    def test_argument_comment_marked(self):
+        self.assertEqual(shape.blank("F(/*on=*/true)", True), "F(@      true)")
+
+
 class BareBooleans(unittest.TestCase):
     CASES = [
         # name, source, faults
