@@ -49,13 +49,23 @@ configure() {
   fi
 }
 
+# The builds to configure: those named, and the native build that a cross build takes its tools from.
+needs_native() { case $1 in win64|win32|bench-win64) return 0 ;; esac; return 1; }
+to_configure=("${builds[@]}")
+for b in "${builds[@]}"; do
+  if needs_native "$b"; then to_configure+=(native); fi
+done
+# Configuring is one process of one processor, a quarter of a minute a build: they run side by side.
+pids=()
+for b in $(printf '%s\n' "${to_configure[@]}" | sort -u); do
+  configure "$b" & pids+=($!)
+done
+for pid in "${pids[@]}"; do wait "$pid"; done
+
 jobs=-j"${ZELMO_JOBS:-$(nproc)}"
 for b in "${builds[@]}"; do
-  configure "$b"
-  case $b in
-    win64|win32|bench-win64)
-      configure native
-      cmake --build "$ZELMO_BUILD/native" "$jobs" --target host_tools ;;
-  esac
+  if needs_native "$b"; then
+    cmake --build "$ZELMO_BUILD/native" "$jobs" --target host_tools
+  fi
   cmake --build "$ZELMO_BUILD/$b" "$jobs" ${targets[@]:+--target "${targets[@]}"}
 done
