@@ -131,7 +131,7 @@ TCanvas* TRichPaneRPData::GetCanvas() { return FHost->GetCanvas(); }
 
 Longint TRichPaneRPData::GetVOffs() {
   const Int64 offs = Int64{FHost->GetVScrollPos()} * FHost->GetVSmallStep() - GetVAlignOffset();
-  return static_cast<Longint>(std::clamp<Int64>(offs, INT32_MIN, INT32_MAX));
+  return Clamp32(offs);
 }
 
 Longint TRichPaneRPData::GetVAlignOffset() {

@@ -1,9 +1,9 @@
 // Background styles and the placement of the picture's copies.
 #include "richtext/model/BackgroundLayout.h"
 
-#include <algorithm>
-#include <climits>
 #include <cstdint>
+
+#include "richtext/model/SaturatingMath.h"
 
 namespace tk {
 
@@ -42,8 +42,6 @@ int64_t FloorDiv(int64_t a, int64_t b) {
   const int64_t q = a / b;
   return (a % b != 0 && a < 0) ? q - 1 : q;
 }
-
-Longint Clamp32(int64_t v) { return static_cast<Longint>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 
 // A w x h copy at (x, y) in background coordinates, relative to the part's corner.
 TRect CopyAt(const TRPBackgroundRepaint& r, int64_t x, int64_t y, int64_t w, int64_t h) {

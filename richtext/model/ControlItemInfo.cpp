@@ -10,6 +10,7 @@
 #include "richtext/model/RPComponentStreams.h"
 #include "richtext/model/RPFFormat.h"
 #include "richtext/model/RPStyle.h"
+#include "richtext/model/SaturatingMath.h"
 #include "richtext/model/ScreenAndDevice.h"
 #include "toolkit/classes/Component.h"
 #include "toolkit/rtl/Math.h"
@@ -33,9 +34,6 @@ std::vector<TClass>& AllowedClasses() {
 }
 
 bool ValidPercent(Longint p) { return p >= 1 && p <= 100; }
-
-// Positions near the ends of the 32-bit range stay at the end instead of wrapping.
-Longint Saturate(Int64 v) { return static_cast<Longint>(std::clamp<Int64>(v, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 
@@ -164,7 +162,7 @@ void TRPControlItemInfo::Inserting(TCustomRPData* rpData, AnsiString& text, bool
 }
 
 void TRPControlItemInfo::PlaceAt(Longint x, Longint y, bool applyTop) {
-  PlaceHostedControl(Control.get(), Saturate(Int64{x} + Spacing), Saturate(Int64{y} + Spacing), applyTop,
+  PlaceHostedControl(Control.get(), Clamp32(Int64{x} + Spacing), Clamp32(Int64{y} + Spacing), applyTop,
                      Visible);
 }
 
@@ -188,7 +186,7 @@ void TRPControlItemInfo::UpdateForDocWidth(Longint docWidth, TRPDrawLineInfo*, b
     descent = GetDescent();
     return;
   }
-  const Longint width = Saturate(Int64{docWidth} * PercentWidth / 100);
+  const Longint width = Clamp32(Int64{docWidth} * PercentWidth / 100);
   if (!printing) SetHostedControlWidth(Control.get(), std::max<Longint>(0, width - 2 * Spacing));
   const Longint ppiDevice = res ? res->ppiyDevice : 1, ppiScreen = res ? res->ppiyScreen : 1;
   FLayoutWidth = width;

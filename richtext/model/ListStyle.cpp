@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "richtext/model/RPStyle.h"
+#include "richtext/model/SaturatingMath.h"
 #include "richtext/model/StyleLimits.h"
 #include "toolkit/rtl/AnsiStrings.h"
 #include "toolkit/rtl/Math.h"
@@ -253,7 +254,7 @@ Longint TRPListInfo::SimilarityValue(TCustomRPInfo* value) {
   const int common = std::min(Levels.Count(), v->Levels.Count());
   for (int i = 0; i < common; ++i) r += Levels[i]->SimilarityValue(v->Levels[i]);
   r -= Int64{100} * (std::max(Levels.Count(), v->Levels.Count()) - common);
-  return static_cast<Longint>(std::clamp<Int64>(r, INT32_MIN, INT32_MAX));
+  return Clamp32(r);
 }
 
 TRPListInfo* TRPListInfos::GetItem(int index) {

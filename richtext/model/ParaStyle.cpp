@@ -6,6 +6,7 @@
 
 #include "richtext/model/RPLists.h"
 #include "richtext/model/RPStyle.h"
+#include "richtext/model/SaturatingMath.h"
 
 namespace tk {
 
@@ -123,7 +124,7 @@ Longint TCustomRPParaInfo::SimilarityValue(TCustomRPInfo* value) {
     r += WeightedIntSimilarity(LineSpacing, v->LineSpacing, 5000);
   else if (ExtraLineSpacing() != v->ExtraLineSpacing())
     r -= 20000;
-  return static_cast<Longint>(std::clamp<Int64>(r, INT32_MIN, INT32_MAX));
+  return Clamp32(r);
 }
 
 void TParaInfo::Assign(TPersistent* source) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "richtext/model/SaturatingMath.h"
 #include "toolkit/platform/SystemColors.h"
 
 namespace tk {
@@ -94,7 +95,7 @@ Longint WeightedIntSimilarity(Longint a, Longint b, Longint weight) {
   if (a == 0) {
     // 64-bit: |B| may be as large as the type allows.
     const Int64 r = (1 - std::llabs(Int64{b})) * Int64{weight};
-    return static_cast<Longint>(std::clamp<Int64>(r, INT32_MIN, INT32_MAX));
+    return Clamp32(r);
   }
   const double diff = std::fabs(double(a) - double(b)) / std::fabs(double(a));
   const double r = std::nearbyint((1.0 - diff) * double(weight));  // halves to even

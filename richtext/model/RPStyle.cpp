@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "richtext/model/SaturatingMath.h"
 #include "richtext/model/ScreenAndDevice.h"
 #include "richtext/model/SharedRoutines.h"
 #include "richtext/model/StyleLimits.h"
@@ -181,7 +182,7 @@ void TRPStyle::GetNextTab(Longint paraNo, Longint x, const TRPScreenAndDevice& r
     }
   }
   if (rtl) result += Int64{leftIndent} - rightIndent;
-  pos = static_cast<Longint>(std::clamp<Int64>(result, INT32_MIN, INT32_MAX));
+  pos = Clamp32(result);
 }
 
 }  // namespace tk

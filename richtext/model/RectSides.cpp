@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "richtext/model/ParaParts.h"
+#include "richtext/model/SaturatingMath.h"
 #include "richtext/model/ScreenAndDevice.h"
 
 namespace tk {
@@ -39,7 +40,7 @@ void ScaleRect(TRect&, const TRPScreenAndDevice&) {}
 
 Longint TRPTabInfos::CompareTabPositions(const TRPTabInfo* a, const TRPTabInfo* b) {
   // Positions are clamped to the layout's range, so the difference fits.
-  return static_cast<Longint>(std::clamp<Int64>(Int64{a->Position()} - b->Position(), INT32_MIN, INT32_MAX));
+  return Clamp32(Int64{a->Position()} - b->Position());
 }
 
 }  // namespace tk

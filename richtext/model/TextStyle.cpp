@@ -6,6 +6,7 @@
 
 #include "richtext/model/RPLists.h"
 #include "richtext/model/RPStyle.h"
+#include "richtext/model/SaturatingMath.h"
 #include "toolkit/rtl/AnsiStrings.h"
 #include "toolkit/rtl/Math.h"
 #include "toolkit/rtl/Strings.h"
@@ -189,7 +190,7 @@ Longint TCustomRPFontInfo::SimilarityValue(TCustomRPInfo* value) {
     r += 50000;
   else if (Charset == 1 || v->Charset == 1)
     r += 12500;
-  return static_cast<Longint>(std::clamp<Int64>(r, INT32_MIN, INT32_MAX));
+  return Clamp32(r);
 }
 
 void TCustomRPFontInfo::FillLogFont(TRPLogFont& lf, Longint canvasPPI, bool canUseCustomPPI) {
