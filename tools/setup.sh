@@ -26,7 +26,7 @@ log() { printf '[setup] %s\n' "$*" >&2; }
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
 install_packages() {
-  # One query for all: a query a package took 4 seconds a run, twice a CI run.
+  # One query for all the packages: a query each took 4 seconds a run, and CI runs the set-up twice.
   local installed missing=()
   installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null |
               sed -n 's/^\([^ ]*\) install ok installed$/\1/p') || true
