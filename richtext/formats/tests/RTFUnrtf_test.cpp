@@ -2,12 +2,12 @@
 // (run as its own process) extracts it.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "richtext/formats/tests/RTFTestReader.h"
+#include "richtext/formats/tests/Unrtf.h"
 #include "tests/support/TestData.h"
 #include "tests/support/TextLines.h"
 
@@ -15,22 +15,6 @@ using namespace tk;
 using tk::test::RTFRecorder;
 
 namespace {
-
-#ifndef _WIN32  // unrtf runs on the host only
-// unrtf's text output: a header of "###" lines and document information, a line of dashes, the text.
-std::vector<std::string> UnrtfLines(const std::string& path) {
-  const std::string command = "unrtf --text '" + path + "' 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {};
-  std::string out;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  if (pclose(pipe) != 0) return {};
-  const size_t dashes = out.find("-----------------\n");
-  return dashes == std::string::npos ? std::vector<std::string>{}
-                                     : testsupport::NonEmptyLines(out.substr(dashes + 18));
-}
-#endif
 
 class RTFAgainstUnrtf : public ::testing::TestWithParam<const char*> {};
 
@@ -41,7 +25,7 @@ TEST_P(RTFAgainstUnrtf, GiveTheSameParagraphs) {
   const char* dir = std::getenv("ZELMO_TEST_DATA");
   ASSERT_NE(dir, nullptr);
   const std::string path = std::string(dir) + "/" + GetParam();
-  const std::vector<std::string> expected = UnrtfLines(path);
+  const std::vector<std::string> expected = test::UnrtfLines(path);
   ASSERT_FALSE(expected.empty()) << "unrtf gave no text for " << path;
 
   RTFRecorder rec;

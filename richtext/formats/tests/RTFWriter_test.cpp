@@ -12,6 +12,7 @@
 #include "richtext/formats/tests/OfficeSuite.h"
 #include "richtext/formats/tests/RPFTestData.h"
 #include "richtext/formats/tests/RTFTestReader.h"
+#include "richtext/formats/tests/Unrtf.h"
 #include "richtext/model/MarkerItemInfo.h"
 #include "richtext/model/SharedRoutines.h"
 #include "tests/support/Occurrences.h"
@@ -441,23 +442,12 @@ TEST_F(RTFWriterTest, UnrtfReadsTheParagraphs) {
     std::fwrite(rtf.data(), 1, rtf.size(), out);
     std::fclose(out);
   }
-  auto run = [&](const std::string& mode) {
-    FILE* pipe = popen(("unrtf --" + mode + " '" + path + "' 2>/dev/null").c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    for (size_t n; pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    if (pipe) pclose(pipe);
-    return out;
-  };
-  const std::string text = run("text");
-  const size_t dashes = text.find("-----------------\n");
-  ASSERT_NE(dashes, std::string::npos) << text;
   // Its text output has no Cyrillic (it shows the fallback characters); its HTML has.
-  const std::vector<std::string> lines = testsupport::NonEmptyLines(text.substr(dashes + 18));
-  ASSERT_EQ(lines.size(), 4u);
+  const std::vector<std::string> lines = UnrtfLines(path);
+  ASSERT_EQ(lines.size(), 4u) << UnrtfOutput(path, "text");
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
             (std::vector<std::string>{"Plain {text} \\ bold", "italic", "big"}));
-  const std::string html = run("html");
+  const std::string html = UnrtfOutput(path, "html");
   for (const char* piece :
        {"<b><font color=\"#0000ff\">bold", "<i><font color=\"#800000\"><center>italic",
         "<u><font size=\"4\"><font color=\"#000080\">big", "&#1055;&#1088;&#1080;&#1074;&#1077;&#1090;"})
