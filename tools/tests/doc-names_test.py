@@ -23,12 +23,19 @@ DOCUMENT = """# 1.2: Before
 `TWidget` with `Draw` (X, Y), `Count := 0`, `a + b`, `0xA100`, `TWidget.Paint`, `TWidget.Gone`, `Size`.
 ## Details
 `InSubsection` and `Draw` again.
+## Members
+`TCell.Edit`, `TCell.Paint`, `TCell.Width`, `TCell.Close`, `TAlign.alTop`, `Application.Title`.
 # 1.4: After
 `AfterName`
 """
 
 SOURCES = {
     "lib/Widget.h": "class TWidget { void Draw(int x, int y); void Paint(); int FSize; };\n",
+    # Edit is a member of another class only; Close is defined out of the class; Width is a property.
+    "lib/Cell.h": ("class TEditor;\nclass TEditor { void Edit(); };\n"
+                   "class TOOLKIT_API TCell : public TWidget {\n  int GetWidth() const;\n  void Close();\n};\n"
+                   "enum class TAlign { alTop, alBottom };\n"),
+    "lib/Cell.cpp": "void TCell::Close() {}\nauto& Application = *new TApplication; // Title\n",
     "lib/notes.md": "InSubsection is only in a document, which is no source.\n",
     "tools/run.py": "# Count is a word here, AfterName another\n",
 }
@@ -39,7 +46,8 @@ class Sections(unittest.TestCase):
         found = doc_names.sections_of(DOCUMENT.splitlines(), {"1.3"})
         self.assertEqual(list(found), ["1.3"])
         self.assertEqual(doc_names.names_of("\n".join(found["1.3"])),
-                         ["TWidget", "Draw", "TWidget.Paint", "TWidget.Gone", "Size", "InSubsection"])
+                         ["TWidget", "Draw", "TWidget.Paint", "TWidget.Gone", "Size", "InSubsection", "TCell.Edit",
+                          "TCell.Paint", "TCell.Width", "TCell.Close", "TAlign.alTop", "Application.Title"])
 
     def test_a_number_matches_whole(self):
         found = doc_names.sections_of(DOCUMENT.splitlines(), {"1.2"})
@@ -63,8 +71,9 @@ class Missing(unittest.TestCase):
     def test_lists_what_no_source_mentions(self):
         result = self.run_script("1.3")
         self.assertEqual(result.returncode, 1, result.stderr)
-        # Size is the field FSize.
-        self.assertEqual(result.stdout.splitlines(), ["1.3: 6 names, 2 missing", "  TWidget.Gone", "  InSubsection"])
+        # Size is the field FSize; TCell.Paint is its base's; Edit is another class's member, not TCell's.
+        self.assertEqual(result.stdout.splitlines(),
+                         ["1.3: 12 names, 3 missing", "  TWidget.Gone", "  InSubsection", "  TCell.Edit"])
 
     def test_exit_status_and_unknown_sections(self):
         self.assertEqual(self.run_script("1.4").returncode, 0)
