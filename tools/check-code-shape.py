@@ -11,6 +11,14 @@
    A plain switch table is a function whose body is one switch statement, optionally followed by one
    return statement, in which every case label leads to at most one statement (a return, or one
    expression statement followed by `break;`) and nothing opens a block of its own.
+3. Header maps that lie. A class spread over files says in its header which file holds each block of
+   members: a block starts at a comment `// ---- what (File.cpp, win32/Other.cpp)` in the class, and a
+   member's own comment (above it or beside it) may name a file too; `// ---- end of what` closes a block.
+   Every definition (`Class::Member(` starting a line) of a member function declared under such a block
+   must be in a file the block or its comment names (for overloads, the blocks of any of them): the name as
+   written beside the header, its Windows and host parts in the header's `win32/` and `native/` folders,
+   and for a named header its source. The host build's stand-ins for what only Windows has
+   (`native/...None.cpp`) need no map.
 
 The sources are read with comments, string and character literals and preprocessor lines blanked out
 (line numbers kept), and braces are matched: a brace block at namespace or class level whose header holds
@@ -313,6 +321,136 @@ def function_name(header):
     return names[0] if names else "?"
 
 
+# ---- header maps
+
+BLOCK_START = re.compile(r"^\s*// ----")
+BLOCK_END = re.compile(r"^\s*// ---- end of\b")
+CLASS_MACRO = re.compile(r"^\s*[A-Z][A-Z0-9_]*(?:\(.*\))?\s*$")  # TK_CLASS(TName), no semicolon
+ACCESS_LABEL = re.compile(r"^\s*(?:public|protected|private)\s*:")
+NAMED_FILE = re.compile(r"[\w./-]+\.(?:cpp|h)\b")
+CLASS_START = re.compile(r"^(?:class|struct)\s+(?:[A-Z_][A-Z0-9_]*\s+)?([A-Za-z_]\w*)[^;]*$")
+# A definition starts its line (the tree's format indents no namespace); a qualified call inside a body does
+# not.
+DEFINED_MEMBER = re.compile(r"^(?=\S)[^\n(]*?\b([A-Za-z_]\w*)::(~?[A-Za-z_]\w*)\s*\(", re.MULTILINE)
+NOT_A_MEMBER_NAME = {"void", "int", "bool", "char", "auto", "operator", "decltype", "sizeof", "alignas",
+                     "TK_CLASS", "TK_PUBLISHED_PROPERTIES"}
+
+
+def files_named(header, comment):
+    """The tracked paths a map comment of `header` names, as described above."""
+    here = os.path.dirname(header)
+    paths = set()
+    for name in NAMED_FILE.findall(comment):
+        candidates = [os.path.normpath(os.path.join(here, name))]
+        if "/" not in name:
+            candidates += [os.path.join(here, "win32", name), os.path.join(here, "native", name)]
+        for c in list(candidates):
+            if c.endswith(".h"):
+                candidates.append(c[:-2] + ".cpp")
+        paths.update(candidates)
+    return paths
+
+
+def mapped_members(header, text):
+    """(class, member, line, the files its block and comment name) for every member function declared
+    without a body under a block of `header` that names its files."""
+    raw, code = text.split("\n"), blank(text, False).split("\n")
+    found = []
+    cls, depth, block_files = None, 0, set()
+    statement, statement_line, comments = "", 0, []
+    i = 0
+    while i < len(raw):
+        line, line_code = raw[i], ACCESS_LABEL.sub("", code[i])
+        if not statement and CLASS_MACRO.match(line_code):
+            line_code = ""
+        if cls is None:
+            m = CLASS_START.match(line_code)
+            if m and "{" in line_code:
+                cls, depth, block_files, statement = m.group(1), 0, set(), ""
+            else:
+                i += 1
+                continue
+        if depth == 1 and not statement and BLOCK_START.match(line):
+            heading = line
+            while i + 1 < len(raw) and raw[i + 1].strip().startswith("//"):
+                i += 1
+                heading += " " + raw[i]
+            block_files = set() if BLOCK_END.match(heading) else files_named(header, heading)
+            comments = []
+            i += 1
+            continue
+        if depth == 1 and not statement and line.strip().startswith("//"):
+            comments.append(line)
+        at_depth_one = depth == 1
+        for ch in line_code:
+            if ch == "{":
+                depth += 1
+            elif ch == "}":
+                depth -= 1
+        if depth <= 0:
+            cls = None
+            i += 1
+            continue
+        if at_depth_one and line_code.strip():
+            if not statement:
+                statement_line = i + 1
+            statement += " " + line_code.strip()
+            if "//" in line:
+                comments.append(line[line.index("//"):])
+        if statement and depth == 1 and (statement.endswith(";") or statement.endswith("}")):
+            if block_files and statement.endswith(";") and "{" not in statement:
+                name = member_declared(statement)
+                if name:
+                    found.append((cls, name, statement_line, block_files | files_named(header, " ".join(comments))))
+            statement, comments = "", []
+        i += 1
+    return found
+
+
+def member_declared(statement):
+    """The name of the member function a declaration (without a body) declares, or None."""
+    s = statement.strip()
+    if re.search(r"=\s*(?:0|default|delete)\s*;$", s) or re.match(r"(?:friend|using|typedef|static_assert)\b", s):
+        return None
+    for m in re.finditer(r"(~?[A-Za-z_]\w*)\s*\(", s):
+        if m.group(1) not in NOT_A_MEMBER_NAME:
+            return m.group(1)
+    return None
+
+
+def header_map_faults(root, files):
+    """The mapped members of `files`' headers defined outside every file their map names."""
+    maps = []
+    for rel in files:
+        if rel.endswith(".h"):
+            with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+                text = f.read()
+            if "// ----" in text:
+                maps += [(rel,) + m for m in mapped_members(rel, text)]
+    if not maps:
+        return []
+    definitions = {}
+    for rel in tracked_sources(root):
+        if rel.endswith(".cpp"):
+            with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+                for cls, member in DEFINED_MEMBER.findall(blank(f.read(), False)):
+                    definitions.setdefault((cls, member), set()).add(rel)
+    # Overloads may sit in blocks of their own: each definition must be in a file one of them names.
+    named_for = {}
+    for header, cls, member, line, named in maps:
+        named_for.setdefault((cls, member), set()).update(named)
+    faults = []
+    for header, cls, member, line, named in maps:
+        # The host build's stand-ins for what only Windows has (native/*None.cpp) need no map.
+        outside = {d for d in definitions.get((cls, member), set()) - named_for[(cls, member)]
+                   if not os.path.basename(d).endswith("None.cpp")}
+        if outside:
+            faults.append(f"{header}:{line}: {cls}::{member} is defined in {', '.join(sorted(outside))}, "
+                          f"not in a file its block names ({', '.join(sorted(named))})")
+            named_for[(cls, member)] |= outside  # said once
+    return faults
+
+
 # ---- the files
 
 def tracked_sources(root):
@@ -339,7 +477,9 @@ def main(argv):
             return 2
         bool_faults += bare_bool_calls(rel, text)
         functions += function_lengths(rel, text)
-    for fault in bool_faults:
+    map_faults = header_map_faults(root, [os.path.relpath(n if os.path.isabs(n) else os.path.join(root, n), root)
+                                          for n in files])
+    for fault in bool_faults + map_faults:
         print(fault)
     functions.sort(key=lambda f: (-f[0], f[1], f[2]))
     lengths = [f for f in functions if f[0] > MAX_LINES and not f[4]]
@@ -348,9 +488,9 @@ def main(argv):
     print("the longest five functions:")
     for length, rel, line, func, exempt in functions[:5]:
         print(f"  {length:5d}  {func}  {rel}:{line}" + ("  (a plain switch table)" if exempt else ""))
-    if bool_faults or lengths:
-        print(f"{len(bool_faults)} call(s) with bare boolean literals, {len(lengths)} function(s) too long",
-              file=sys.stderr)
+    if bool_faults or lengths or map_faults:
+        print(f"{len(bool_faults)} call(s) with bare boolean literals, {len(lengths)} function(s) too long, "
+              f"{len(map_faults)} member(s) outside the file their header's map names", file=sys.stderr)
         return 1
     return 0
 

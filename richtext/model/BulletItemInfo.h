@@ -54,12 +54,12 @@ class TRPBulletItemInfo : public TRPRectItemInfo {
   // in an export, or placed where the application says (BulletItemHtml.cpp).
   void SaveToHTML(TStream* stream, TCustomRPData* rpData, int itemNo, const AnsiString& itemText,
                   const AnsiString& path, Word options, bool useCSS) override;
-  // Line 0 is the item's name, the others extra properties.
+  // Line 0 is the item's name, the others extra properties (ItemRPF.cpp).
   bool ReadRPFLine(std::string_view line, TCustomRPData* rpData, Longint readMode, int lineNo, int lineCount,
                    AnsiString& name, TRPFLineMode& lineMode, TRPFReaderState& readerState) override;
 
  protected:
-  // An index read from a document is usable: within the list when the list is known.
+  // An index read from a document is usable: within the list when the list is known (BulletItemInfo.cpp).
   bool IndexFits(Longint index) const;
 };
 

@@ -213,8 +213,8 @@ class TCustomRPData : public TPersistent {
   // The text, HTML or RTF that stands for a hosted control in a saved file; empty for nothing.
   virtual AnsiString DoSaveComponentToFile(TComponent* control, TRPSaveFormat format);
   // ---- end of hosted controls
-  // ---- HTML export: pictures, links and the application's additions (the writer is richtext/formats',
-  // RPDataFormats.h). The events are the absolute root's; a root without a control answers the defaults
+  // ---- HTML export: pictures, links and the application's additions (HTMLImages.cpp, the links'
+  // defaults in CustomRPDataLinks.cpp; the writer is richtext/formats', RPDataFormats.h). The events are the absolute root's; a root without a control answers the defaults
   // given here.
   // The application's say on where a picture of the page goes: it may set location (relative to the
   // page) and clear doDefault.
@@ -293,7 +293,8 @@ class TCustomRPData : public TPersistent {
   // document runs style commands, so other documents leave it alone.
   virtual void ConvertAssociatedTextStyle(int itemNo, Longint userData) {}
 
-  // ---- RPF reading and writing (richtext/formats, RPDataFormats.h): the settings and the shared style maps
+  // ---- RPF reading and writing (CustomRPDataFormats.cpp; the reader and writer are richtext/formats',
+  // RPDataFormats.h): the settings and the shared style maps
   virtual void SetRPFTextStylesReadMode(TRPFReaderStyleMode value);
   virtual void SetRPFParaStylesReadMode(TRPFReaderStyleMode value);
   // The root's style maps while a read runs, so that the documents read inside it (table cells) map their

@@ -128,17 +128,19 @@ class TRPTableCellData : public TRPItemFormattedData {
   // What lies behind an item of the content (a picture with transparency, a control), layer over layer:
   // its paragraph's colour, the selection's, the cell's colour and picture, the table's, and what the
   // document around the table shows there. rect is in the content's coordinates (the item's image area
-  // with forImage); the bitmap holds that area when pictures take part (win32/TableCellItemBackground.cpp).
+  // with forImage); the bitmap holds that area when pictures take part (TableCellItemBackground.cpp).
   void PrepareItemBackground(int itemNo, TRect& rect, bool forImage, TColor& color, TOwned<TBitmap>& bitmap,
                              bool& useBitmap) override;
 
-  // The print copies that share the content's items (TablePrinting.cpp); the cell lets them go when it goes.
+  // ---- print copies (TablePrinting.cpp)
+  // The print copies that share the content's items; the cell lets them go when it goes.
   // Borrowed: each copy is owned by its print draw item and leaves this list when freed.
   std::vector<TCellPtblRPData*> PrintCopies;
   // The content moved into holder (the cell's editor's document, or the cell back from it): the print
   // copies share holder's items from now on, as the document they shared may go.
   void PrintCopiesFollow(TCustomRPData* holder);
 
+  // ---- parked for undo, and streamed (TableCellData.cpp)
   // Parking in the undo list under the document that holds the table, and coming back; the caller puts
   // the cell back into a row (its DataList). The control's live-spelling walk leaves a parked cell.
   void MoveToUndoList(TCustomRPData* owner);
@@ -209,8 +211,10 @@ class TRPTableCellData : public TRPItemFormattedData {
 
  private:
   // The colours that lie over any picture behind an item of the content: its paragraph's background, else
-  // the selection colour while the cell or its whole table is selected; clNone when neither.
+  // the selection colour while the cell or its whole table is selected; clNone when neither
+  // (TableCellBackground.cpp).
   TColor ItemColorAbovePictures(int itemNo);
+  // ---- the cell's own helpers (TableCellData.cpp)
   // Tells the control that shows the document that the cell leaves it, freed or parked: its live-spelling
   // walk must not stand in it. Nothing for a cell already parked.
   void ForgetInLiveSpelling();

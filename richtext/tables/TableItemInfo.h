@@ -363,7 +363,8 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   void BeginBusy() { ++BusyCount; }
   void EndBusy() { --BusyCount; }
 
-  // ---- printing (TablePrinting.h; the drawing in win32/TablePrinting.cpp)
+  // ---- printing (TablePrinting.h; the drawing in win32/TablePrinting.cpp, what lies under a printed cell
+  // in TablePainting.cpp)
   TRPDrawLineInfo* CreatePrintingDrawItem(TCustomRPData* rpData, const TRPScreenAndDevice& res) override;
   // Paints the draw item's print layout at (x, y): all its rows for part -1, else the part's rows below
   // the heading rows when the draw item repeats them.
@@ -437,7 +438,7 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   // The open cell editor follows the table: its margins the padding (formatted again when next placed),
   // its colour and transparency the cell's, its picture the table's (win32/TableCellEditorLook.cpp).
   void PadCellEditor();
-  void CellEditorLookChanged();
+  void CellEditorLookChanged();  // win32/TableCellEditorLook.cpp
 
   // ---- style commands in the cells, through a hidden editor (win32/TableStyleConversion.cpp; the host
   // build has no editor control and changes nothing)
@@ -503,7 +504,8 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   // never laid out is laid out in 600 pixels, one changed since or whose lists do not fit the grid again.
   void LayOutForSaving();
 
-  // ---- background picture (TableItemBackground.cpp; pictures only in the Windows build)
+  // ---- background picture (TableItemBackground.cpp, its undoable changes in TableBackgroundUndo.cpp, the
+  // drawing behind a cell in TablePainting.cpp; pictures only in the Windows build)
   TRPItemBackground Background;
   TRPItemBackgroundStyle GetBackgroundStyle() const { return Background.GetStyle(); }
   void SetBackgroundStyle(TRPItemBackgroundStyle value);
@@ -562,7 +564,7 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   // Of the sides that VisibleBorders hides, those that get a grid line: every one that no neighbouring
   // border (the table's, or the cell's beyond a negative spacing) covers. Row and col -1: the table's.
   TRPTableSides GetGridLineSides(int row, int col, const TRPBooleanRect& visibleBorders) const;
-  // The cell at (row, col) meets the rectangle of the multi-cell selection.
+  // The cell at (row, col) meets the rectangle of the multi-cell selection (TableSelection.cpp).
   bool IsCellInSelection(int row, int col) const;
   // The entry of a layout list (ColumnLefts, RowTops) where painting from v starts: the last entry below
   // v, 0 when none, the last one when v lies beyond it.
@@ -695,6 +697,8 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   void TakeInplaceCell(TRPTableCellData* cell);
   // A cell of this table that goes: a cell that holds the table forgets it as its in-place one.
   void ForgetInplaceCell(const TRPTableCellData* cell);
+
+  // ---- the focused cell, sub-documents and jumps (TableNavigation.cpp)
   // Records the cell that holds the keyboard focus and makes the table its document's focused item.
   void SetFocusedCell(int row, int col);
   // A focused (current) cell outside the grid becomes -1, -1; a current cell snaps to its covering cell.
@@ -714,6 +718,7 @@ class TRPTableItemInfo : public TRPFullLineItemInfo {
   void BuildJumps(Longint left, Longint top, Longint& nextJumpId, TCustomRPData* rpData) override;
 
  private:
+  // ---- made, and the look-ups of its grid (TableItemInfo.cpp)
   TRPTableItemInfo(int rowCount, int colCount, TCustomRPData* rpData);
   template <class T, class... Args>
   friend T* Create(Args&&... args);

@@ -4,6 +4,7 @@
 import importlib.util
 import os
 import sys
+import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -112,6 +113,59 @@ class LongFunctions(unittest.TestCase):
         for name, source, lengths in self.TEST_CASES:
             with self.subTest(name):
                 self.assertEqual([f[0] for f in shape.long_functions("lib/tests/x_test.cpp", source)], lengths)
+
+
+class HeaderMaps(unittest.TestCase):
+    HEADER = """class TWidget {
+ public:
+  // ---- painting (WidgetPaint.cpp; the drawing in win32/WidgetDraw.cpp)
+  void Paint();
+  void Draw(int x);  // beside it: WidgetDrawText.cpp
+  void Draw(const char* text);
+  void Inline() { Paint(); }
+  virtual void Abstract() = 0;
+  // ---- end of painting
+  void Unmapped();
+
+ private:
+  // ---- made (Widget.cpp)
+  TWidget();
+};
+"""
+    SOURCES = {
+        "lib/Widget.cpp": "TWidget::TWidget() {}\nvoid TWidget::Unmapped() {}\n",
+        "lib/WidgetPaint.cpp": "void TWidget::Paint() {\n  TWidget::Draw(1);\n}\n",
+        "lib/win32/WidgetDraw.cpp": "void TWidget::Draw(int x) {}\n",
+        "lib/WidgetDrawText.cpp": "void TWidget::Draw(const char* text) {}\n",
+        "lib/native/WidgetNone.cpp": "void TWidget::Paint() {}\n",
+    }
+
+    def faults(self, moved=None):
+        with tempfile.TemporaryDirectory() as root:
+            sources = dict(self.SOURCES, **{"lib/Widget.h": self.HEADER})
+            if moved:
+                sources[moved[0]] = sources[moved[0]] + sources.pop(moved[1], "")
+            for path, text in sources.items():
+                os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+                with open(os.path.join(root, path), "w") as f:
+                    f.write(text)
+            return shape.header_map_faults(root, ["lib/Widget.h"])
+
+    def test_a_true_map_passes(self):
+        self.assertEqual(self.faults(), [])
+
+    def test_a_member_moved_to_another_file_fails(self):
+        # name, (file that takes the definitions, file they leave)
+        cases = [
+            ("a block's member into the class's main file", ("lib/Widget.cpp", "lib/WidgetPaint.cpp"), "Paint"),
+            ("an overload named beside it into another", ("lib/Widget.cpp", "lib/WidgetDrawText.cpp"), "Draw"),
+            ("the constructor into a painting file", ("lib/WidgetPaint.cpp", "lib/Widget.cpp"), "TWidget"),
+        ]
+        for name, moved, member in cases:
+            with self.subTest(name):
+                faults = self.faults(moved)
+                self.assertEqual(len(faults), 1, faults)
+                self.assertIn(f"TWidget::{member} is defined in {moved[0]}", faults[0])
 
 
 if __name__ == "__main__":

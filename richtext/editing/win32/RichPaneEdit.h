@@ -258,6 +258,8 @@ class TCustomRichPaneEdit : public TCustomRichPane, public IRPEditorHost {
   void LiveSpellingAfterChange();
 
  protected:
+  // ---- the control's own slots and messages: keys and input methods (RichPaneEditKeys.cpp,
+  // RichPaneEditIme.cpp, RichPaneEditInsert.cpp), the rest in RichPaneEdit.cpp
   TRichPaneRPData* CreateRPData() override;
   TClass GetDataClass() override;
   void DoVScrolled() override;

@@ -210,7 +210,7 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   // frees it; False (the record freed) when the control has no window or the post fails.
   bool PostRPMessage(TOwned<TRPMessageData> data);
 
-  // ---- OLE drag and drop of the selection (RPDragDrop.h)
+  // ---- OLE drag and drop of the selection (RichPaneDragSource.cpp; the data object and source in RPDragDrop.h)
   // The drag's data object and drop source, made when none exists (nil with rpoDisallowDrag), and the
   // effects it allows: copy (the editor adds move). The object frees itself with its last reference.
   virtual TRPDropSource* AcquireDropSource(DWORD& allowedEffects);
@@ -233,7 +233,8 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   TRPDropSource* FDropSource = nullptr;  // the drag under way; the drag loop holds its reference
 
  public:
-  // ---- linear character positions, as plain edit controls count them (LinearPositions.h)
+  // ---- linear character positions, as plain edit controls count them (RichPaneText.cpp, over
+  // LinearPositions.h)
   static int GetItemLinearLength(TCustomRPData* document, int itemNo);
   static int GetDocumentLinearLength(TCustomRPData* document);
   // The position (the leading break included) of (itemNo, offs) of `target`, searched from `document`.

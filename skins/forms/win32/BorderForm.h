@@ -30,7 +30,7 @@ class TskBorderForm : public TPersistent {
  public:
   // ---- made, placed and shown (BorderForm.cpp)
   explicit TskBorderForm(TsSkinProvider* owner);
-  // A skinned system dialog's, drawn from its handler's skin data.
+  // A skinned system dialog's, drawn from its handler's skin data (BorderFormDialogOwner.cpp).
   explicit TskBorderForm(TskDialogWnd* dialog);
   ~TskBorderForm() override;
 
