@@ -214,9 +214,11 @@ class TCustomRPData : public TPersistent {
   virtual AnsiString DoSaveComponentToFile(TComponent* control, TRPSaveFormat format);
   // ---- end of hosted controls
   // ---- HTML export: pictures, links and the application's additions (HTMLImages.cpp, the links'
-  // defaults in CustomRPDataLinks.cpp; the writer is richtext/formats', RPDataFormats.h). The events are the
-  // absolute root's; a root without a control answers the defaults given here. The application's say on where
-  // a picture of the page goes: it may set location (relative to the page) and clear doDefault.
+  // defaults in CustomRPDataLinks.cpp; the writer is richtext/formats', RPDataFormats.h).
+  // The events are the absolute root's; a root without a control answers the defaults given here.
+  //
+  // The application's say on where a picture of the page goes: it may set location (relative to the
+  // page) and clear doDefault.
   virtual void DoHTMLSaveImage(TCustomRPData* rpData, int itemNo, const AnsiString& path, TColor backColor,
                                AnsiString& location, bool& doDefault);
   // The application may store a picture file itself: it sets location and clears doDefault.

@@ -210,9 +210,9 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   // frees it; False (the record freed) when the control has no window or the post fails.
   bool PostRPMessage(TOwned<TRPMessageData> data);
 
-  // ---- OLE drag and drop of the selection (RichPaneDragSource.cpp; the data object and source in
-  // RPDragDrop.h) The drag's data object and drop source, made when none exists (nil with rpoDisallowDrag),
-  // and the effects it allows: copy (the editor adds move). The object frees itself with its last reference.
+  // ---- OLE drag and drop of the selection (RichPaneDragSource.cpp; its objects in RPDragDrop.h)
+  // The drag's data object and drop source, made when none exists (nil with rpoDisallowDrag), and the
+  // effects it allows: copy (the editor adds move). The object frees itself with its last reference.
   virtual TRPDropSource* AcquireDropSource(DWORD& allowedEffects);
   // Forgets the drag's source; `moved`: the data went elsewhere by a move (the editor deletes it).
   virtual void ReleaseDropSource(bool moved);
