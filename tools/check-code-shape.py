@@ -267,14 +267,13 @@ def table_lines(body, in_test):
             at = start + 1
 
 
-def function_lengths(path, text):
-    """(length, path, line, name, exempt) of every function defined in text, its length without the tables
-    inside it; exempt: a plain switch table."""
-    code = blank(text, keep_arg_comments=False)
-    in_test = "/tests/" in "/" + path
+def functions_of(code):
+    """(opening, closing, header, file_local) of every function body in blanked code: the offsets of its
+    braces, the text before them, and whether only its file can call it (in an unnamed namespace, or
+    `static` outside a class)."""
     found = []
 
-    def scan(start, end):
+    def scan(start, end, local, in_class):
         """Scans code[start:end], a namespace or class body, for the functions it defines."""
         header_start = start
         i = start
@@ -287,23 +286,37 @@ def function_lengths(path, text):
                 kind = header_kind(header)
                 close = match_close(code, i, "{", "}")
                 if kind == "container":
-                    scan(i + 1, close)
+                    h = header.strip()
+                    unnamed = re.fullmatch(r"(?:inline\s+)?namespace", h) is not None
+                    scan(i + 1, close, local or unnamed, in_class or not h.startswith(("namespace", "inline")))
                     header_start = close + 1
                 elif kind == "init":
                     pass  # the header goes on after the member's braces
                 elif kind == "function":
-                    first = code.count("\n", 0, i) + 1
-                    last = code.count("\n", 0, close) + 1
-                    length = last - first + 1 - table_lines(code[i + 1:close], in_test)
-                    exempt = length > MAX_LINES and is_plain_switch_table(code[i + 1:close])
-                    found.append((length, path, first, function_name(header), exempt))
+                    is_static = re.match(r"(?:\[\[\w+\]\]\s*)?static\b", ACCESS.sub("", header.strip()))
+                    found.append((i, close, header, local or (bool(is_static) and not in_class)))
                     header_start = close + 1
                 else:
                     header_start = close + 1
                 i = close
             i += 1
 
-    scan(0, len(code))
+    scan(0, len(code), local=False, in_class=False)
+    return found
+
+
+def function_lengths(path, text):
+    """(length, path, line, name, exempt) of every function defined in text, its length without the tables
+    inside it; exempt: a plain switch table."""
+    code = blank(text, keep_arg_comments=False)
+    in_test = "/tests/" in "/" + path
+    found = []
+    for opening, close, header, _ in functions_of(code):
+        first = code.count("\n", 0, opening) + 1
+        last = code.count("\n", 0, close) + 1
+        length = last - first + 1 - table_lines(code[opening + 1:close], in_test)
+        exempt = length > MAX_LINES and is_plain_switch_table(code[opening + 1:close])
+        found.append((length, path, first, function_name(header), exempt))
     return found
 
 
@@ -319,6 +332,70 @@ def function_name(header):
     without_macros = LEADING_MACROS.sub("", h)
     names = re.findall(r"(~?[A-Za-z_][\w:~]*)\s*\(", without_macros if without_macros.strip() else h)
     return names[0] if names else "?"
+
+
+# ---- copied helpers
+
+# A body this short (in tokens) says too little to be a copy: `return FCount;`.
+MIN_COPY_TOKENS = 12
+TOKEN = re.compile(r"[A-Za-z_]\w*|\d[\w.']*|\S")
+
+
+def parameter_names(header):
+    """The names of the parameters in a function header's last top-level parameter list."""
+    close = header.rfind(")")
+    if close < 0:
+        return []
+    depth, opening = 0, -1
+    for j in range(close, -1, -1):
+        depth += {")": 1, "(": -1}.get(header[j], 0)
+        if depth == 0:
+            opening = j
+            break
+    names = []
+    for parameter in top_level_split(header[opening + 1:close], ","):
+        words = re.findall(r"[A-Za-z_]\w*", parameter.split("=")[0])
+        if len(words) > 1:
+            names.append(words[-1])
+    return names
+
+
+def body_shape(header, body):
+    """The body's tokens with its parameters numbered, so that a copy with renamed parameters matches."""
+    numbers = {name: f"${n}" for n, name in enumerate(parameter_names(header))}
+    return tuple(numbers.get(t, t) for t in TOKEN.findall(body))
+
+
+COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
+
+
+def is_library_source(path):
+    """A source of a library or program: not a test, benchmark, fuzz target or tool."""
+    return not re.search(r"(?:^|/)(?:tests|bench|fuzz|tools)/", path)
+
+
+def copied_helpers(sources):
+    """Faults for each file-local function of a library or program whose body (its parameters numbered)
+    is another such function's. sources: {path: text}."""
+    by_shape = {}
+    for path, text in sources.items():
+        if not is_library_source(path):
+            continue
+        code = blank(text, keep_arg_comments=False)
+        for opening, close, header, local in functions_of(code):
+            # The blanked code keeps every offset: its literals are read back from the text.
+            shape = body_shape(header, COMMENT.sub(" ", text[opening + 1:close]))
+            if len(shape) >= MIN_COPY_TOKENS:
+                line = code.count("\n", 0, opening) + 1
+                by_shape.setdefault(shape, []).append((path, line, function_name(header), local))
+    faults = []
+    for same in by_shape.values():
+        if len(same) > 1 and any(local for *_, local in same):
+            first = same[0]
+            for path, line, name, local in same[1:]:
+                faults.append(f"{path}:{line}: {name} has the body of {first[2]} ({first[0]}:{first[1]}): "
+                              f"call the one helper")
+    return faults
 
 
 # ---- header maps

@@ -168,5 +168,35 @@ class HeaderMaps(unittest.TestCase):
                 self.assertIn(f"TWidget::{member} is defined in {moved[0]}", faults[0])
 
 
+class CopiedHelpers(unittest.TestCase):
+    NARROW = "namespace {\nstd::string Narrow(const std::u16string& text) {\n  std::string out;\n  for (char16_t c : text) out += static_cast<char>(c);\n  return out;\n}\n}  // namespace\n"
+    # name, {path: text}, the functions reported as copies
+    CASES = [
+        ("one helper copied into two files", {"lib/A.cpp": NARROW, "lib/B.cpp": NARROW}, ["Narrow"]),
+        ("the copy renames its parameters",
+         {"lib/A.cpp": NARROW, "lib/B.cpp": NARROW.replace("text", "wide").replace("Narrow", "ToBytes")},
+         ["ToBytes"]),
+        ("a static copy of a header's function",
+         {"lib/Rect.h": "inline bool Inside(const TRect& r, TPoint p) {\n  return p.x >= r.Left && p.x < r.Right && p.y >= r.Top;\n}\n",
+          "lib/Mouse.cpp": "static bool Hit(const TRect& box, TPoint at) {\n  return at.x >= box.Left && at.x < box.Right && at.y >= box.Top;\n}\n"},
+         ["Hit"]),
+        ("literals tell two helpers apart",
+         {"lib/A.cpp": "static bool IsDecimal(char c) { return c >= '0' && c <= '9' && c != 0 && true; }\n",
+          "lib/B.cpp": "static bool IsOctal(char c) { return c >= '0' && c <= '7' && c != 0 && true; }\n"}, []),
+        ("two public functions alike are no file-local copy",
+         {"lib/A.cpp": NARROW.replace("namespace {", "namespace a {"),
+          "lib/B.cpp": NARROW.replace("namespace {", "namespace b {")}, []),
+        ("a body too short to tell", {"lib/A.cpp": "static int Get() { return 1; }\n",
+                                      "lib/B.cpp": "static int Get() { return 1; }\n"}, []),
+        ("tests are left to themselves", {"lib/tests/A_test.cpp": NARROW, "lib/tests/B_test.cpp": NARROW}, []),
+    ]
+
+    def test_cases(self):
+        for name, sources, copies in self.CASES:
+            with self.subTest(name):
+                faults = shape.copied_helpers(sources)
+                self.assertEqual([f.split(": ")[1].split(" has")[0] for f in faults], copies, faults)
+
+
 if __name__ == "__main__":
     sys.exit(unittest.main())
