@@ -12,6 +12,7 @@
 #include "tests/support/TestData.h"
 #include "toolkit/platform/SystemColors.h"
 #include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
 
@@ -30,7 +31,7 @@ TEST(TestSkins, ThePackedSkinUnpacksToTheFolder) {
   REQUIRE_TEST_SKINS();
   const std::string folder = TestSkinsFolder() + "/skins/TestSkin/";
   std::unique_ptr<TskSkinConvertor> c;
-  LoadSkinPackFile(TestSkinsFolder() + "/skins/TestSkin.asz", c, true);
+  LoadSkinPackFile(AnsiToWide(TestSkinsFolder() + "/skins/TestSkin.asz"), c, true);
   ASSERT_TRUE(c);
   EXPECT_EQ(c->PackStream(), nullptr);
   ASSERT_TRUE(c->Options);

@@ -2,12 +2,12 @@
 // filled, its indexes resolved and the skin recoloured.
 #include "skins/core/win32/SkinLoader.h"
 
-#include <unordered_map>
-
 #include "codecs/png/win32/PNGGraphic.h"
 #include "skins/core/SkinItems.h"
 #include "skins/core/SkinLoadError.h"
+#include "skins/core/SkinNameMap.h"
 #include "skins/core/SkinPaths.h"
+#include "skins/core/win32/BitmapPlane.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinRecolouring.h"
 #include "toolkit/graphics/JPEGImage.h"
@@ -23,6 +23,7 @@ namespace {
 
 const char* const STooManyPixels = "The skin's images hold more than 256 megapixels";
 const char* const STextTooLarge = "The skin's text is larger than 16 MiB";
+const char* const SNoSkin = "The skin's text has no [GLOBALINFO] section: it holds no skin";
 
 // Pictures at least this large stay compressed as patterns; smaller ones become textures.
 constexpr Int64 kPatternPixels = 900000;
@@ -104,13 +105,8 @@ TOwned<TBitmap> ReadItemImage(const TSkinImageSource& images, const TSkinImageVa
   return bmp;
 }
 
-Cardinal ReadBitmapPixel(const void* image, int x, int y) {
-  return ReadPixel32(static_cast<TBitmap*>(const_cast<void*>(image)), x, y);
-}
-
-TSkinDecodedImage DecodedImage(TBitmap* bmp) {
-  return {bmp, bmp, &ReadBitmapPixel, bmp->Width(), bmp->Height()};
-}
+// The corner scans read the bitmap's rows in place: a scan line asked for each pixel flushed GDI each time.
+TSkinDecodedImage DecodedImage(TBitmap* bmp) { return {bmp, Plane32(bmp), bmp->Width(), bmp->Height()}; }
 
 void LoadMasterBitmap(TsSkinManager* manager, const TSkinText& text, const TSkinImageSource& images,
                       Int64& pixels) {
@@ -186,7 +182,7 @@ void LoadPatterns(TsSkinManager* manager, const TSkinText& text, const TSkinImag
                   Int64& pixels) {
   manager->FreePatterns();
   // Each picture file decoded once however many values name it.
-  std::unordered_map<AnsiString, TDecodedPicture> decoded;
+  TSkinNameMap<AnsiString, TDecodedPicture> decoded;
   for (const TSkinPictureValue& picture : text.Pictures) {
     auto [at, isNew] = decoded.try_emplace(ImageFileKey(picture.FileName, picture.FromCommonSections));
     if (isNew) at->second = DecodePicture(manager, picture, images, pixels);
@@ -223,7 +219,7 @@ TUnpackedSkin UnpackSkin(const TSkinSource& source) {
       return skin;
     }
     case TSkinSourceKind::PackedFile:
-      LoadSkinPackFile(WideToAnsi(source.Path), skin.Packed, true);
+      LoadSkinPackFile(source.Path, skin.Packed, true);
       if (!skin.Packed) throw ESkinLoadError(SNotPackedSkin);
       break;
     case TSkinSourceKind::Stored:
@@ -249,6 +245,7 @@ void LoadSkinInto(TsSkinManager* manager, const TSkinSource& source) {
   TsSkinData& data = manager->CommonSkinData();
   TSkinText text = ReadSkinText(skin.Options, manager->CommonSections()->Text(),
                                 static_cast<std::int16_t>(GetSystemMetrics(SM_CXFRAME)));
+  if (!text.HoldsSkin) throw ESkinLoadError(SNoSkin);
   static_cast<TsSkinValues&>(data) = text.Values;
   manager->CheckSkinVersion();
 
