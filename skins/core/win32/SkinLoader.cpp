@@ -8,6 +8,7 @@
 #include "skins/core/SkinNameMap.h"
 #include "skins/core/SkinPaths.h"
 #include "skins/core/win32/BitmapPlane.h"
+#include "skins/core/win32/ImageHeaders.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinRecolouring.h"
 #include "toolkit/graphics/JPEGImage.h"
@@ -21,7 +22,7 @@ namespace tk {
 
 namespace {
 
-const char* const STooManyPixels = "The skin's images hold more than 256 megapixels";
+const char* const STooManyPixels = "The skin's images hold more than 32 megapixels";
 const char* const STextTooLarge = "The skin's text is larger than 16 MiB";
 const char* const SNoSkin = "The skin's text has no [GLOBALINFO] section: it holds no skin";
 
@@ -40,10 +41,17 @@ struct TImageFile {
   WideString Path;
 
   explicit operator bool() const { return Entry || !Path.empty(); }
-  void LoadInto(TGraphic* graphic) const {
-    if (!Entry) return graphic->LoadFromFile(Path);
-    Entry->SetPosition(0);
-    graphic->LoadFromStream(Entry);
+  // Decodes the file into `graphic` once the pixels its header declares fit the skin's budget beside the
+  // `pixels` counted already.
+  void LoadInto(TGraphic* graphic, Int64 pixels) const {
+    TMemoryStream file;
+    if (!Entry) file.LoadFromFile(Path);
+    TMemoryStream* bytes = Entry ? Entry : &file;
+    const Int64 declared =
+        DeclaredImagePixels({static_cast<const Byte*>(bytes->Memory()), static_cast<size_t>(bytes->Size())});
+    if (declared > MaxSkinPixels - pixels) throw ESkinLoadError(STooManyPixels);
+    bytes->SetPosition(0);
+    graphic->LoadFromStream(bytes);
   }
 };
 
@@ -93,7 +101,7 @@ TOwned<TBitmap> ReadItemImage(const TSkinImageSource& images, const TSkinImageVa
   const TImageFile file = FindImage(images, value.FileName, value.FromCommonSections);
   if (!file) return nullptr;
   TOwned<TBitmap> bmp = NewImageFor(value.FileName);
-  file.LoadInto(bmp.get());
+  file.LoadInto(bmp.get(), pixels);
   if (bmp->Width() <= 0 || bmp->Height() <= 0) return nullptr;
   CountPixels(bmp.get(), pixels);
   const bool png = IsPngName(value.FileName) && bmp->PixelFormat() == pf32bit;
@@ -113,7 +121,7 @@ void LoadMasterBitmap(TsSkinManager* manager, const TSkinText& text, const TSkin
   TOwned<TBitmap> master = Own(Create<TBitmap>());
   if (const TImageFile file =
           text.MasterBitmap.empty() ? TImageFile{} : FindImage(images, text.MasterBitmap, false)) {
-    file.LoadInto(master.get());
+    file.LoadInto(master.get(), pixels);
     CountPixels(master.get(), pixels);
     MakeOpaque32(master.get());
   }
@@ -157,7 +165,7 @@ TDecodedPicture DecodePicture(TsSkinManager* manager, const TSkinPictureValue& p
   const TImageFile file = FindImage(images, picture.FileName, picture.FromCommonSections);
   if (!file) return {};
   TOwned<TJPEGImage> jpeg = Own(Create<TJPEGImage>());
-  file.LoadInto(jpeg.get());
+  file.LoadInto(jpeg.get(), pixels);
   if (jpeg->Width() <= 0 || jpeg->Height() <= 0) return {};
   CountPixels(jpeg.get(), pixels);
   if (!picture.FromCommonSections && Int64{jpeg->Width()} * jpeg->Height() < kPatternPixels)
