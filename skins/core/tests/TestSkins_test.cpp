@@ -111,8 +111,15 @@ TEST(TestSkins, HostilePacksEndTheLoadAndHeavyOnesLoad) {
     } else {
       ReadSkinPack(c);
       ASSERT_TRUE(c && c->Options);
-      const TSkinText t = ReadSkinText(StreamBytes(*c->Options), "", 4);
-      EXPECT_FALSE(t.Sections.empty());
+      const auto read = [&] { return ReadSkinText(StreamBytes(*c->Options), "", 4); };
+      if (outcome == "text-error") {
+        try {
+          EXPECT_FALSE(read().HoldsSkin);
+        } catch (const Exception&) {  // a budget, or a number the text must hold
+        }
+      } else {
+        EXPECT_TRUE(read().HoldsSkin);
+      }
     }
     EXPECT_EQ(StreamBytes(lent), bytes) << "the lent stream is left as it was";
   }
