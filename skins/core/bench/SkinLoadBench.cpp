@@ -200,7 +200,9 @@ void LoadHostileSkins(const std::filesystem::path& dir, const WideString& before
   skins.push_back({"16,000 values, as many entries", lookups(16000), hostile_skins::TOutcome::Loads});
   wchar_t self[MAX_PATH];
   GetModuleFileNameW(nullptr, self, MAX_PATH);
-  const WideString folder = dir.u16string();
+  // Without its last backslash, which would quote the quote after it on the rows' command lines.
+  WideString folder = dir.u16string();
+  while (folder.ends_with(u'\\')) folder.pop_back();
   std::printf(
       "\nhostile packed skins, one load each by a process of its own: packed bytes, then milliseconds, "
       "process peak MB and outcome%s\n",

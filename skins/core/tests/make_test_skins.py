@@ -527,8 +527,10 @@ def empty_rle_bmp(width, height):
 
 def heavy_seeds():
     """Small packs of the shapes that once took seconds to load, each ending at a budget or loading
-    within one now: names of one standard hash value, border items scanning a large image's corners,
-    images whose headers declare tens of megapixels, repeated lines, many sections, a long gradient."""
+    within one now: names of one standard hash value, border items scanning a large image's corners (of
+    one geometry: scanned once, where many geometries would scan up to the bound under the fuzzer's
+    instrumentation), images whose headers declare tens of megapixels, repeated lines, many sections, a
+    long gradient."""
     def text(lines):
         return pack([("Options.dat", lines)])
 
@@ -538,7 +540,7 @@ def heavy_seeds():
     sections = colliding_names(b"S", 1024)
     keys = colliding_names(b"K", 2048)
     corners = GLOBAL + b"MASTERBITMAP=MASTER.BMP\r\n[BORDERS]\r\n" + b"".join(
-        b"B%d=^0000,0000,2048,2048,%04d,%04d,%04d,%04d,1,0,1,0\r\n" % ((i,) + (682 - i,) * 4) for i in range(64))
+        b"B%d=^0000,0000,2048,2048,0682,0682,0682,0682,1,0,1,0\r\n" % i for i in range(64))
     return {
         "colliding-sections.asz": text(GLOBAL + b"".join(b"[%s]\r\nPARENTCLASS=%s\r\n" % (s, sections[0])
                                                          for s in sections)),
