@@ -4,19 +4,35 @@
 #include <algorithm>
 
 #include "skins/core/SkinColors.h"
+#include "skins/core/SkinLoadError.h"
 #include "skins/core/SkinWords.h"
 #include "toolkit/rtl/Conversions.h"
 
 namespace tk {
 
+namespace {
+
+const char* const STooManyStops = "A gradient of the skin has more than 256 stops";
+
+}  // namespace
+
+// Word by word, so that a text of millions of words ends at the bound before it is split whole.
 void ParseGradientData(std::string_view text, TsGradArray& grad) {
   grad.clear();
-  const std::vector<std::string_view> words = SplitWords(text, MakeCharSet(";"));
-  grad.resize(words.size() / 5);
-  for (size_t i = 0; i < grad.size(); ++i) {
-    const std::string_view* w = &words[5 * i];
-    grad[i] = {std::max(0, StrToInt(w[0])), std::max(0, StrToInt(w[1])), std::clamp(StrToInt(w[2]), 0, 100),
-               StrToInt(w[3])};
+  const TCharSet delims = MakeCharSet(";");
+  std::string_view w[5];
+  size_t count = 0, at = 0;
+  while (true) {
+    while (at < text.size() && CharInDelims(text[at], delims)) ++at;
+    if (at == text.size()) break;
+    const size_t start = at;
+    while (at < text.size() && !CharInDelims(text[at], delims)) ++at;
+    w[count++] = text.substr(start, at - start);
+    if (count < 5) continue;
+    count = 0;
+    if (grad.size() == MaxGradientStops) throw ESkinLoadError(STooManyStops);
+    grad.push_back({std::max(0, StrToInt(w[0])), std::max(0, StrToInt(w[1])),
+                    std::clamp(StrToInt(w[2]), 0, 100), StrToInt(w[3])});
   }
 }
 

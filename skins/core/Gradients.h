@@ -29,9 +29,12 @@ enum class TsGradientMode {
   Triangles = 2,   // four triangles meeting in the middle, a corner or the centre per stop
 };
 
+// More stops than any skin's gradient needs (they hold two to five): every paint walks them all.
+constexpr size_t MaxGradientStops = 256;
+
 // `grad` := the stops of `text`, five ';'-separated integers each (an incomplete last stop is left out);
 // colours below 0 become 0 and percentages are limited to 0..100. A word that is not an integer raises
-// EConvertError.
+// EConvertError, more than MaxGradientStops stops ESkinLoadError.
 void ParseGradientData(std::string_view text, TsGradArray& grad);
 
 // Paints the bands of a vertical or horizontal gradient into `r` (clipped), opaque; other modes paint

@@ -118,11 +118,6 @@ Longint MaskStateHeight(const TsMaskData& mask);
 
 // The pixel at (x, y) of an item's image (its own bitmap or the master bitmap), the coordinates inside it.
 using TMaskPixelReader = Cardinal (*)(const void* image, int x, int y);
-// The corner kind a border item gets when it loads: 2 for BUTTON_HUGE's BORDERSMASK; 1 when a corner area
-// of its first state image (the margins' width and height at each corner) holds a fuchsia pixel
-// (0x00FF00FF); else 0, also for an item without a state image. `image` is `width` x `height` pixels
-// read through `read`; the areas are clipped to it.
-Word GetCornerKind(const TsMaskData& mask, const void* image, int width, int height, TMaskPixelReader read);
 
 // A JPEG picture of the skin, tiled under a section.
 struct TsPatternData {

@@ -8,7 +8,14 @@ namespace tk {
 
 namespace {
 
-const char* const STooManySections = "The skin has more than 131,072 sections";
+const char* const STooManySections = "The skin has more than 4,096 sections";
+const char* const STooManyEntries = "The skin has more than 65,536 key lines";
+
+std::string_view WithoutBlanks(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
 
 // The next line of `text` from `pos`, which moves past its end of line.
 std::string_view NextLine(std::string_view text, size_t& pos) {
@@ -25,37 +32,38 @@ std::string_view NextLine(std::string_view text, size_t& pos) {
 }  // namespace
 
 TSkinIni::TSkinIni(std::string_view text, bool caseSensitiveKeys) : FCaseSensitiveKeys(caseSensitiveKeys) {
-  // Names are collected first: the section map holds views into them, which must not move.
   int current = -1;
+  bool reading = false;  // the current section is the first of its name: its keys are kept
+  int keyLines = 0;      // repeated keys and the keys of repeated sections counted
   // A UTF-8 byte-order mark is no part of the first line.
   size_t pos = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   while (pos < text.size()) {
-    const AnsiString line = Trim(NextLine(text, pos));
+    const std::string_view line = WithoutBlanks(NextLine(text, pos));
     if (line.empty() || line[0] == ';') continue;
     if (line.size() >= 2 && line[0] == '[' && line.back() == ']') {
       if (current >= 0) FSections[static_cast<size_t>(current)].End = FEntries.size();
       if (FSections.size() >= MaxSections) throw ESkinLoadError(STooManySections);
-      FSections.push_back({Trim(std::string_view(line).substr(1, line.size() - 2)), 0, FEntries.size()});
-      current = static_cast<int>(FSections.size()) - 1;
+      current = static_cast<int>(FSections.size());
+      AnsiString name(WithoutBlanks(line.substr(1, line.size() - 2)));
+      const int first = FSectionIndex.try_emplace(name, current).first->second;
+      reading = first == current;
+      FSections.push_back({std::move(name), first, FEntries.size()});
       continue;
     }
     const size_t eq = line.find('=');
-    if (current < 0 || eq == AnsiString::npos) continue;
-    FEntries.push_back(
-        {Trim(std::string_view(line).substr(0, eq)), Trim(std::string_view(line).substr(eq + 1))});
+    if (current < 0 || eq == std::string_view::npos) continue;
+    if (++keyLines > MaxEntries) throw ESkinLoadError(STooManyEntries);
+    if (reading) AddEntry(current, WithoutBlanks(line.substr(0, eq)), WithoutBlanks(line.substr(eq + 1)));
   }
   if (current >= 0) FSections[static_cast<size_t>(current)].End = FEntries.size();
+}
 
-  if (!FCaseSensitiveKeys)
-    for (const TEntry& e : FEntries) FFoldedKeys.push_back(UpperCase(e.Key));
-  FSectionIndex.reserve(FSections.size());
-  for (size_t i = 0; i < FSections.size(); ++i) {
-    TSection& s = FSections[i];
-    s.First = FSectionIndex.try_emplace(s.Name, static_cast<int>(i)).first->second;
-    if (s.First != static_cast<int>(i)) continue;  // a repeated name: reads answer from the first
-    for (size_t e = s.Begin; e < s.End; ++e)
-      FKeyIndex.try_emplace(TKeyRef{s.First, FCaseSensitiveKeys ? FEntries[e].Key : FFoldedKeys[e]}, e);
-  }
+void TSkinIni::AddEntry(int current, std::string_view key, std::string_view value) {
+  const AnsiString folded = FCaseSensitiveKeys ? AnsiString() : UpperCase(key);
+  const TKeyRef indexed{current, FCaseSensitiveKeys ? key : std::string_view(folded)};
+  if (FKeyIndex.find(indexed) != FKeyIndex.end()) return;
+  FKeyIndex.emplace(TKey{current, AnsiString(indexed.Key)}, FEntries.size());
+  FEntries.push_back({AnsiString(key), AnsiString(value)});
 }
 
 int TSkinIni::IndexOfSection(std::string_view name) const {

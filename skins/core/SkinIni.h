@@ -4,10 +4,9 @@
 
 #include <span>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
-#include "toolkit/base/Types.h"
+#include "skins/core/SkinNameMap.h"
 
 namespace tk {
 
@@ -16,15 +15,17 @@ namespace tk {
 // value removed; lines before the first section, lines starting with ";" and lines without "=" give nothing.
 // Section names compare exactly; keys exactly or, with `caseSensitiveKeys` false, without regard to ASCII
 // case. A section name that comes again is listed again, but every read by that name answers from its first
-// section, as the first entry that equals wins throughout the skin engine.
+// section, as the first entry that equals wins throughout the skin engine: so the entries of a repeated
+// section, and a key that comes again in its section, are not kept.
 class TSkinIni {
  public:
-  // More sections than any skin needs, repeated names counted: past them the text raises ESkinLoadError,
-  // so that a small file of "[a]" lines cannot make millions of records.
-  static constexpr int MaxSections = 131072;
+  // More sections than any skin needs (skins hold a few hundred), repeated names counted, and more key
+  // lines than any skin needs, repeated keys counted: past either the text raises ESkinLoadError, so that
+  // a small file of "[a]" or "K=1" lines cannot make millions of records, each read, painted or looked up.
+  static constexpr int MaxSections = 4096;
+  static constexpr int MaxEntries = 65536;
 
   explicit TSkinIni(std::string_view text, bool caseSensitiveKeys = true);
-  // The section map holds views into the sections' names.
   TSkinIni(const TSkinIni&) = delete;
   TSkinIni& operator=(const TSkinIni&) = delete;
 
@@ -53,24 +54,40 @@ class TSkinIni {
     int First;                  // the first section of this name: the one reads answer from
     size_t Begin = 0, End = 0;  // its entries
   };
-  // A key of the first section of a name, viewing text the ini keeps.
+  // A key of the first section of a name (upper-cased when keys ignore case), and the same as a lookup
+  // makes it.
+  struct TKey {
+    int Section;
+    AnsiString Key;
+  };
   struct TKeyRef {
     int Section;
     std::string_view Key;
-    friend bool operator==(const TKeyRef&, const TKeyRef&) = default;
   };
   struct TKeyHash {
+    using is_transparent = void;
     size_t operator()(const TKeyRef& k) const {
-      return std::hash<std::string_view>{}(k.Key) ^ (static_cast<size_t>(k.Section) * 0x9E3779B97F4A7C15u);
+      return static_cast<size_t>(KeyedHash(k.Key, static_cast<std::uint64_t>(k.Section) + 1));
+    }
+    size_t operator()(const TKey& k) const { return (*this)(TKeyRef{k.Section, k.Key}); }
+  };
+  struct TKeyEqual {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      CountSkinNameComparison();
+      return a.Section == b.Section && std::string_view(a.Key) == std::string_view(b.Key);
     }
   };
+
+  // Adds the line `key`=`value` to the section `current`, unless the section has the key already.
+  void AddEntry(int current, std::string_view key, std::string_view value);
 
   bool FCaseSensitiveKeys;
   std::vector<TSection> FSections;
   std::vector<TEntry> FEntries;
-  std::unordered_map<std::string_view, int> FSectionIndex;  // views into FSections' names
-  std::vector<AnsiString> FFoldedKeys;                      // the keys upper-cased, when keys ignore case
-  std::unordered_map<TKeyRef, size_t, TKeyHash> FKeyIndex;  // the first entry of each key
+  TSkinNameMap<AnsiString, int> FSectionIndex;                      // the first section of each name
+  std::unordered_map<TKey, size_t, TKeyHash, TKeyEqual> FKeyIndex;  // the first entry of each key
 };
 
 }  // namespace tk

@@ -3,7 +3,9 @@
 
 #include <unordered_map>
 
+#include "skins/core/CornerKinds.h"
 #include "skins/core/SkinItems.h"
+#include "skins/core/SkinNameMap.h"
 #include "toolkit/rtl/StrUtils.h"
 
 namespace tk {
@@ -14,10 +16,10 @@ bool IsOwnImage(const TSkinImageValue& value) {
   return value.Form == TSkinImageForm::External || value.Form == TSkinImageForm::LegacyFile;
 }
 
-void AddItem(TsSkinModel& model, TsSkinManager* manager, TsMaskData mask, const TSkinDecodedImage& image) {
+void AddItem(TsSkinModel& model, TsSkinManager* manager, TsMaskData mask, const TSkinDecodedImage& image,
+             TCornerKinds& corners) {
   mask.SkinManager = manager;
-  if (mask.ImageKind == 0 && image.Read)
-    mask.CornerKind = GetCornerKind(mask, image.Pixels, image.Width, image.Height, image.Read);
+  if (mask.ImageKind == 0) mask.CornerKind = corners.KindOf(mask, image.Pixels);
   model.AddMask(std::move(mask));
 }
 
@@ -33,11 +35,12 @@ TMemoryStream* PackedEntry(const TSkinImageSource& images, std::string_view name
 
 void LoadMasks(TsSkinModel& model, TsSkinManager* manager, const TSkinText& text,
                const TSkinDecodedImage& master, const TDecodeItemImage& decode) {
-  std::unordered_map<AnsiString, TSkinDecodedImage> decoded;
+  TSkinNameMap<AnsiString, TSkinDecodedImage> decoded;
+  TCornerKinds corners;
   for (TSkinImageValue value : text.Items) {
     if (!IsOwnImage(value)) {
       if (auto mask = MakeMaskData(value, master.Width, master.Height))
-        AddItem(model, manager, *mask, master);
+        AddItem(model, manager, *mask, master, corners);
       continue;
     }
     auto [at, isNew] = decoded.try_emplace(ImageFileKey(value.FileName, value.FromCommonSections));
@@ -48,7 +51,7 @@ void LoadMasks(TsSkinModel& model, TsSkinManager* manager, const TSkinText& text
     auto mask = MakeMaskData(value, image.Width, image.Height);
     if (!mask) continue;
     mask->Bitmap = image.Bitmap;
-    AddItem(model, manager, *mask, image);
+    AddItem(model, manager, *mask, image, corners);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string_view>
 
+#include "skins/core/Resampler.h"
 #include "skins/core/SkinModel.h"
 #include "skins/core/SkinPack.h"
 #include "skins/core/SkinText.h"
@@ -36,11 +37,11 @@ TMemoryStream* PackedEntry(const TSkinImageSource& images, std::string_view name
 AnsiString ImageFileKey(std::string_view fileName, bool fromCommonSections);
 
 // An image of the skin as its items borrow it: the platform's bitmap (nil where there is none, as for the
-// master bitmap's rectangles), its size, and its pixels as the corner scan reads them.
+// master bitmap's rectangles), its size, and its pixels as the corner scan reads them (32- or 24-bit rows;
+// none where no corner is to be scanned).
 struct TSkinDecodedImage {
   TBitmap* Bitmap = nullptr;
-  const void* Pixels = nullptr;
-  TMaskPixelReader Read = nullptr;
+  TPixelPlane Pixels;
   int Width = 0, Height = 0;
 };
 // Decodes the file an item value names; an image of no size when the skin lacks it.
@@ -48,7 +49,8 @@ using TDecodeItemImage = std::function<TSkinDecodedImage(const TSkinImageValue& 
 
 // Adds the image items of `text` to `model` for `manager`: rectangles of `master`, and items of their own
 // files, each file decoded once by `decode` however many items name it (so that the images and their
-// pixel budget count each file once). Border items get their corner kind from their image.
+// pixel budget count each file once). Border items get their corner kind from their image
+// (TCornerKinds: past its bound the load raises ESkinLoadError).
 void LoadMasks(TsSkinModel& model, TsSkinManager* manager, const TSkinText& text,
                const TSkinDecodedImage& master, const TDecodeItemImage& decode);
 

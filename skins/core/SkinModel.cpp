@@ -22,7 +22,7 @@ std::string PairKey(std::string_view section, std::string_view item) {
 }
 
 // The map's index of `key`, or -1.
-int Find(const std::unordered_map<std::string, int>& map, const std::string& key) {
+int Find(const TSkinNameMap<std::string, int>& map, std::string_view key) {
   const auto found = map.find(key);
   return found == map.end() ? -1 : found->second;
 }
@@ -65,7 +65,7 @@ void TsSkinModel::ClearPatterns() {
 
 int TsSkinModel::GetSectionIndex(std::string_view name) const {
   if (name.empty()) return -1;
-  return Find(FSectionIndex, std::string(name));
+  return Find(FSectionIndex, name);
 }
 
 int TsSkinModel::GetMaskIndex(std::string_view section, std::string_view item) const {
@@ -317,7 +317,7 @@ void TsSkinModel::UpdateSectionIndexes() {
   for (size_t i = 0; i < n; ++i)
     parents[i] = named(i).empty() ? -1 : ParentIndex(static_cast<int>(i), named(i));
   // What GetMaskIndexInherited (or GetTextureIndex, by `items`) answers for each section.
-  const auto inherited = [&](const std::unordered_map<std::string, int>& items, std::string_view item) {
+  const auto inherited = [&](const TSkinNameMap<std::string, int>& items, std::string_view item) {
     std::vector<int> own(n);
     for (size_t i = 0; i < n; ++i) own[i] = named(i).empty() ? -1 : Find(items, PairKey(named(i), item));
     std::vector<int> found = NearestHolders(

@@ -9,9 +9,9 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "skins/core/SkinData.h"
+#include "skins/core/SkinNameMap.h"
 #include "toolkit/base/ColorValues.h"
 
 namespace tk {
@@ -87,10 +87,10 @@ class TsSkinModel {
   TsGeneralDataArray FGeneralData;
   TsMaskArray FMasks;
   TsPatternArray FPatterns;
-  std::unordered_map<std::string, int> FSectionIndex;  // section name -> first section
-  std::unordered_map<std::string, int> FMaskIndex;     // section and item -> first item
-  std::unordered_map<std::string, int> FTextureIndex;  // section and item -> first texture
-  std::unordered_map<std::string, int> FPatternIndex;  // section and item -> first pattern
+  TSkinNameMap<std::string, int> FSectionIndex;  // section name -> first section
+  TSkinNameMap<std::string, int> FMaskIndex;     // section and item -> first item
+  TSkinNameMap<std::string, int> FTextureIndex;  // section and item -> first texture
+  TSkinNameMap<std::string, int> FPatternIndex;  // section and item -> first pattern
 };
 
 }  // namespace tk

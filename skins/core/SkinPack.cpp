@@ -149,7 +149,7 @@ void ReadSkinPack(std::unique_ptr<TskSkinConvertor>& convertor) {
   noPartialSkin.Dismiss();
 }
 
-void LoadSkinPackFile(const AnsiString& fileName, std::unique_ptr<TskSkinConvertor>& convertor,
+void LoadSkinPackFile(const WideString& fileName, std::unique_ptr<TskSkinConvertor>& convertor,
                       bool freeSource) {
   if (!FileExists(fileName)) return;
   if (convertor)

@@ -4,9 +4,9 @@
 
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "skins/core/SkinNameMap.h"
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/Persistent.h"
 
@@ -66,7 +66,7 @@ class TskPackedEntries {
   TMemoryStream* Find(std::string_view name) const;
 
  private:
-  std::unordered_map<AnsiString, TMemoryStream*> FByName;  // upper-cased names; borrowed: the convertor's
+  TSkinNameMap<AnsiString, TMemoryStream*> FByName;  // upper-cased names; borrowed: the convertor's
 };
 
 // Unpacks the convertor's pack stream from its beginning. Any failure (not a packed skin, a truncated or
@@ -75,8 +75,9 @@ class TskPackedEntries {
 void ReadSkinPack(std::unique_ptr<TskSkinConvertor>& convertor);
 
 // Reads a packed skin file into `convertor` (cleared, or made when nil); nothing when the file does not
-// exist. With `freeSource` the file's bytes are freed once read.
-void LoadSkinPackFile(const AnsiString& fileName, std::unique_ptr<TskSkinConvertor>& convertor,
+// exist. With `freeSource` the file's bytes are freed once read. The name is wide: a skin directory's path
+// need not fit the ANSI code page.
+void LoadSkinPackFile(const WideString& fileName, std::unique_ptr<TskSkinConvertor>& convertor,
                       bool freeSource);
 
 }  // namespace tk

@@ -3,9 +3,9 @@
 
 #include <cmath>
 #include <optional>
-#include <unordered_map>
 
 #include "skins/core/SkinLoadError.h"
+#include "skins/core/SkinNameMap.h"
 #include "skins/core/SkinParentChain.h"
 #include "toolkit/platform/SystemColors.h"
 #include "toolkit/rtl/Conversions.h"
@@ -268,7 +268,7 @@ TsGeneralDataArray ReadSkinSections(const TSkinIni& ini) {
   }
   // Every section's own value of every section key, in one pass over the text's lines.
   constexpr size_t KeyCount = std::size(SectionKeys);
-  std::unordered_map<std::string_view, size_t> keyIndex;
+  TSkinNameMap<std::string_view, size_t> keyIndex;
   for (size_t k = 0; k < KeyCount; ++k) keyIndex.emplace(SectionKeys[k].Key, k);
   std::vector<std::vector<const AnsiString*>> own(KeyCount, std::vector<const AnsiString*>(n));
   for (size_t i = 0; i < n; ++i) {
@@ -326,7 +326,7 @@ TsGeneralDataArray ReadSkinSections(const TSkinIni& ini) {
 
 void AppendCommonSections(const TSkinIni& common, TsGeneralDataArray& sections) {
   // First match by exact name (which sections exist) and by upper-cased name (the fallbacks).
-  std::unordered_map<AnsiString, size_t> byName, byUpperName;
+  TSkinNameMap<AnsiString, size_t> byName, byUpperName;
   for (size_t i = 0; i < sections.size(); ++i) {
     byName.try_emplace(sections[i].SectionName, i);
     byUpperName.try_emplace(UpperCase(sections[i].SectionName), i);

@@ -1,11 +1,14 @@
 // A skin's text read whole.
 #include "skins/core/SkinText.h"
 
+#include "skins/core/SkinLoadError.h"
 #include "toolkit/rtl/StrUtils.h"
 
 namespace tk {
 
 namespace {
+
+const char* const STooManyItems = "The skin has more than 16,384 image items and pictures";
 
 // A section name that comes again repeats its first section's values, whose items exist already.
 bool IsRepeat(const TSkinIni& ini, int s) { return ini.IndexOfSection(ini.SectionName(s)) != s; }
@@ -47,12 +50,14 @@ TSkinText ReadSkinText(std::string_view options, std::string_view commonSections
   const TSkinIni ini(options);
   const TSkinIni common(commonSections, /*caseSensitiveKeys=*/false);
   TSkinText text;
+  text.HoldsSkin = ini.HasSection(GlobalInfoSection);
   text.Values = ReadSkinValues(ini, formOffset);
   text.MasterBitmap = ini.ReadString(GlobalInfoSection, "MASTERBITMAP", "");
   ReadItems(ini, text.Values.Version, text.Items);
   ReadLegacyItems(common, !text.MasterBitmap.empty(), text.Items);
   ReadPictures(ini, false, text.Pictures);
   ReadPictures(common, true, text.Pictures);
+  if (text.Items.size() + text.Pictures.size() > MaxSkinItems) throw ESkinLoadError(STooManyItems);
   text.Sections = ReadSkinSections(ini);
   AppendCommonSections(common, text.Sections);
   return text;

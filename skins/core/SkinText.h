@@ -19,6 +19,9 @@ struct TSkinPictureValue {
 };
 
 struct TSkinText {
+  // The text has its GLOBALINFO section: without it (an empty or binary file, text in another encoding)
+  // it holds no skin, and a load of it fails.
+  bool HoldsSkin = false;
   TsSkinValues Values;
   AnsiString MasterBitmap;  // GLOBALINFO's MASTERBITMAP as written
   TsGeneralDataArray Sections;
@@ -26,9 +29,14 @@ struct TSkinText {
   std::vector<TSkinPictureValue> Pictures;
 };
 
+// More image items and pictures than any skin needs (skins hold a few hundred): past them the load ends,
+// as each is decoded, scanned and painted.
+constexpr size_t MaxSkinItems = 16384;
+
 // Reads "Options.dat" and the manager's extra sections (`commonSections`, its blanks already removed).
 // `formOffset` is FORMOFFSET's default. A malformed number where the text must hold one raises
-// EConvertError, an image value that would divide by zero ESkinLoadError: either ends the load.
+// EConvertError; more than MaxSkinItems items and pictures, or an image value that would divide by zero
+// ESkinLoadError: either ends the load.
 TSkinText ReadSkinText(std::string_view options, std::string_view commonSections, std::int16_t formOffset);
 
 }  // namespace tk

@@ -21,6 +21,7 @@
 
 #include "codecs/png/win32/PNGGraphic.h"
 #include "skins/core/bench/BenchSkins.h"
+#include "skins/core/tests/HostileSkins.h"
 #include "skins/core/tests/PackedSkinBytes.h"
 #include "skins/core/win32/BackgroundInfo.h"
 #include "skins/core/win32/MaskPainting.h"
@@ -133,29 +134,57 @@ void PaintAll(TsSkinManager* manager, TBitmap* sheet) {
   }
 }
 
-// Small packed skins that ask for unbounded work (a long gradient taken by many repeats of its section,
-// megabytes of "[a]" lines, 100,000 sections in one chain beside as many apart) and one whose 32,000 values
-// each look up one of as many entries: written into `dir`, each loaded once through the manager, with its
-// time and the process's peak memory after it.
-// Under "hostile" on the command line the program runs only these, cheapest first, so that a build
-// without the bounds measures them too.
-// The failed loads' error boxes, answered at once; the last one's text is shown beside its row, so that
-// the row says which bound ended the load.
+// Small packed skins that ask for unbounded work (skins/core/tests/HostileSkins.h: names of one standard
+// hash value, corner scans over a large image, images whose headers declare tens of megapixels, repeated
+// lines, many sections, a long gradient) and two whose values each look up one of as many entries: each
+// loaded once by a process of its own, with the load's time, the process's peak memory after it and what
+// came of it (the failed load's error box, answered at once, says which bound ended it).
+// Under "hostile" on the command line the program runs only these, each once by itself and, given the path
+// of the same program built from another tree (before a change), once by that one beside it: the rows of
+// both in one run. "hostile-one FOLDER NAME" is the one load of a row, as the rows' processes run it.
 WideString LastError;
 int WINAPI NoMessageBox(const MSGBOXPARAMSW* box) {
   LastError = box->lpszText ? reinterpret_cast<const char16_t*>(box->lpszText) : u"";
   return IDOK;
 }
 
-void LoadHostileSkins(const std::filesystem::path& dir) {
+// The load of `folder`\`name`.asz by a manager of its own, as one line: milliseconds, peak MB, outcome.
+void LoadOneHostileSkin(const WideString& folder, const WideString& name) {
+  Application->Initialize();
+  SkinManagerServices().LoadSkin = &LoadSkinInto;
+  SkinBindings().MessageBoxIndirectW = &NoMessageBox;
+  auto manager = Own(Create<TsSkinManager>(nullptr));
+  manager->SetSkinDirectory(folder + u"\\");
+  const auto start = std::chrono::steady_clock::now();
+  manager->SetSkinName(name);
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  PROCESS_MEMORY_COUNTERS memory{};
+  GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
+  std::printf("%10.1f %8.1f %s\n", ms, double(memory.PeakWorkingSetSize) / (1 << 20),
+              manager->SkinName() == name ? "loaded" : ("failed: " + WideToAnsi(LastError)).c_str());
+  std::fflush(stdout);
+}
+
+// Runs `program` hostile-one on the row, its line printed where this program's output goes.
+void RunHostileRow(const WideString& program, const WideString& folder, const WideString& name) {
+  std::u16string command = u"\"" + program + u"\" hostile-one \"" + folder + u"\" " + name;
+  STARTUPINFOW start{};
+  start.cb = sizeof start;
+  PROCESS_INFORMATION process{};
+  std::fflush(stdout);
+  if (!CreateProcessW(nullptr, reinterpret_cast<wchar_t*>(command.data()), nullptr, nullptr, TRUE, 0, nullptr,
+                      nullptr, &start, &process)) {
+    std::printf("(could not start %s)\n", WideToAnsi(program).c_str());
+    return;
+  }
+  WaitForSingleObject(process.hProcess, INFINITE);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+}
+
+void LoadHostileSkins(const std::filesystem::path& dir, const WideString& before) {
   using namespace packed_skin_bytes;
-  std::string gradient;
-  while (gradient.size() < (1u << 20)) gradient += "255;16711680;50;0;0;";
-  const auto repeats = [&](int lines) {
-    std::string text = "[a]\r\nGRADIENTDATA=" + gradient + "\r\nGRADIENTPERCENT=50\r\n";
-    for (int i = 0; i < lines; ++i) text += "[a]\r\n";
-    return Pack({{"Options.dat", text}});
-  };
   const auto lookups = [](int count) {
     std::vector<Entry> entries = {{"Options.dat", ""}};
     for (int i = 0; i < count; ++i) {
@@ -163,47 +192,31 @@ void LoadHostileSkins(const std::filesystem::path& dir) {
       entries[0].Data += "V" + std::to_string(i) + "=!" + name + "!1!0!2\r\n";
       entries.push_back({name, ""});
     }
-    entries[0].Data = "[A]\r\n" + entries[0].Data;
+    entries[0].Data = hostile_skins::kGlobal + "[A]\r\n" + entries[0].Data;
     return Pack(entries);
   };
-  std::string lines;
-  while (lines.size() + 5 <= (16u << 20)) lines += "[a]\r\n";  // within the text's 16 MiB
-  // 100,000 sections, each on its own or each inheriting the next: the chain must cost no more.
-  const auto sections = [](bool chained) {
-    std::string text;
-    for (int i = 0; i < 100000; ++i)
-      text += "[S" + std::to_string(i) + "]\r\nPARENTCLASS=" + (chained ? "S" + std::to_string(i + 1) : "") +
-              "\r\n";
-    return Pack({{"Options.dat", text}});
-  };
-  const struct {
-    const char* name;
-    Bytes packed;
-  } files[] = {
-      {"2,000 values, as many entries", lookups(2000)},
-      {"1 MiB gradient, 25 repeats", repeats(25)},
-      {"1 MiB gradient, 50 repeats", repeats(50)},
-      {"32,000 values, as many entries", lookups(32000)},
-      {"16 MiB of [a] lines", Pack({{"Options.dat", lines}})},
-      {"100,000 sections", sections(false)},
-      {"100,000 sections in one chain", sections(true)},
-  };
-  std::printf("\nhostile packed skins, one load each: file bytes, milliseconds, process peak MB after\n");
-  for (const auto& f : files) {
-    std::ofstream(dir / "Hostile.asz", std::ios::binary | std::ios::trunc) << f.packed;
-    // A manager of its own each: one whose skin is missing is no longer active.
-    auto manager = Own(Create<TsSkinManager>(nullptr));
-    manager->SetSkinDirectory(dir.u16string() + u"\\");
-    LastError.clear();
-    const auto start = std::chrono::steady_clock::now();
-    manager->SetSkinName(u"Hostile");
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    PROCESS_MEMORY_COUNTERS memory{};
-    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
-    std::printf("  %-34s %9zu %10.1f %8.1f %s\n", f.name, f.packed.size(), ms,
-                double(memory.PeakWorkingSetSize) / (1 << 20),
-                manager->SkinName() == u"Hostile" ? "loaded" : ("failed: " + WideToAnsi(LastError)).c_str());
+  std::vector<hostile_skins::THostileSkin> skins = hostile_skins::All();
+  skins.push_back({"2,000 values, as many entries", lookups(2000), hostile_skins::TOutcome::Loads});
+  skins.push_back({"16,000 values, as many entries", lookups(16000), hostile_skins::TOutcome::Loads});
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  // Without its last backslash, which would quote the quote after it on the rows' command lines.
+  WideString folder = dir.u16string();
+  while (folder.ends_with(u'\\')) folder.pop_back();
+  std::printf(
+      "\nhostile packed skins, one load each by a process of its own: packed bytes, then milliseconds, "
+      "process peak MB and outcome%s\n",
+      before.empty() ? "" : ", before (the other program) and after (this one)");
+  for (size_t i = 0; i < skins.size(); ++i) {
+    const WideString name = u"Hostile" + AnsiToWide(std::to_string(i));
+    std::ofstream(dir / (name + u".asz"), std::ios::binary | std::ios::trunc) << skins[i].Packed;
+    std::printf("%s, %zu bytes\n", skins[i].Name, skins[i].Packed.size());
+    if (!before.empty()) {
+      std::printf("  before ");
+      RunHostileRow(before, folder, name);
+    }
+    std::printf("  after  ");
+    RunHostileRow(reinterpret_cast<const char16_t*>(self), folder, name);
   }
 }
 
@@ -211,13 +224,14 @@ void LoadHostileSkins(const std::filesystem::path& dir) {
 
 int main(int argc, char** argv) {
   const std::string skins = benchskins::BenchSkinFolder() + "\\";
-  if (argc > 1 && std::string(argv[1]) == "hostile") {
+  if (argc > 3 && std::string(argv[1]) == "hostile-one") {
     // The failed loads show their error through the application's message box.
     TUnitScope units;
-    Application->Initialize();
-    SkinManagerServices().LoadSkin = &LoadSkinInto;
-    SkinBindings().MessageBoxIndirectW = &NoMessageBox;
-    LoadHostileSkins(std::filesystem::temp_directory_path());
+    LoadOneHostileSkin(AnsiToWide(argv[2]), AnsiToWide(argv[3]));
+    return 0;
+  }
+  if (argc > 1 && std::string(argv[1]) == "hostile") {
+    LoadHostileSkins(std::filesystem::temp_directory_path(), argc > 2 ? AnsiToWide(argv[2]) : WideString());
     return 0;
   }
   SkinManagerServices().LoadSkin = &LoadSkinInto;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "skins/core/SkinLoadError.h"
 #include "skins/core/tests/TestPlanes.h"
 #include "tests/support/Table.h"
 #include "toolkit/rtl/Exceptions.h"
@@ -37,6 +38,22 @@ TEST(Gradients, TextsParseIntoStopsOfFiveIntegers) {
   });
   TsGradArray grad;
   EXPECT_THROW(ParseGradientData("255;red;50;0;0", grad), EConvertError);
+}
+
+// Every paint walks a gradient's stops: a text of more than any skin holds ends the load, read no further
+// than the bound (16 MiB of stops once became 838,850 of them, split into 4.2 million words first).
+TEST(Gradients, AGradientHasAtMostItsBoundOfStops) {
+  const auto stops = [](size_t n) {
+    std::string text;
+    for (size_t i = 0; i < n; ++i) text += "255;16711680;50;0;0;";
+    return text;
+  };
+  TsGradArray grad;
+  ParseGradientData(stops(MaxGradientStops), grad);
+  EXPECT_EQ(grad.size(), MaxGradientStops);
+  EXPECT_THROW(ParseGradientData(stops(MaxGradientStops + 1), grad), ESkinLoadError);
+  // Past the bound nothing more is read: a word that is no number there raises nothing else.
+  EXPECT_THROW(ParseGradientData(stops(MaxGradientStops + 1) + "x;" + stops(1 << 16), grad), ESkinLoadError);
 }
 
 // The pixels of column x, top to bottom.

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "skins/core/CornerKinds.h"
 #include "tests/support/Table.h"
 
 namespace tk {
@@ -316,9 +317,7 @@ struct TPicture {
   static constexpr int kWidth = 8, kHeight = 4;
   std::array<Cardinal, kWidth * kHeight> pixels;
   TPicture() { pixels.fill(0xFF808080); }
-  static Cardinal Read(const void* image, int x, int y) {
-    return static_cast<const TPicture*>(image)->pixels[static_cast<size_t>(y * kWidth + x)];
-  }
+  TPixelPlane Plane() { return {reinterpret_cast<Byte*>(pixels.data()), kWidth, kHeight, kWidth * 4, 4}; }
 };
 
 TEST(SkinModel, TheCornerKindTellsWhetherACornerOfTheFirstStateIsTransparent) {
@@ -333,7 +332,7 @@ TEST(SkinModel, TheCornerKindTellsWhetherACornerOfTheFirstStateIsTransparent) {
     mask.StateCount = 2, mask.MaskKind = maskKind;
     mask.BorderLeft = mask.BorderTop = mask.BorderRight = 1;
     mask.BorderBottom = 2;
-    return GetCornerKind(mask, &picture, TPicture::kWidth, TPicture::kHeight, &TPicture::Read);
+    return GetCornerKind(mask, picture.Plane());
   };
   struct Row {
     const char* name;

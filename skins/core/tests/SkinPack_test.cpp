@@ -286,7 +286,7 @@ TEST(SkinPack, AnOwnedPackStreamIsFreedWithTheConvertor) {
 
 TEST(SkinPack, AMissingFileLeavesTheConvertorAsItWas) {
   std::unique_ptr<TskSkinConvertor> convertor;
-  LoadSkinPackFile("no such folder/no such skin.asz", convertor, true);
+  LoadSkinPackFile(u"no such folder/no such skin.asz", convertor, true);
   EXPECT_FALSE(convertor);
 }
 

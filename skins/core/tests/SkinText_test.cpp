@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "skins/core/SkinLoadError.h"
+#include "skins/core/SkinLoading.h"
+#include "skins/core/tests/CollidingNames.h"
 #include "tests/support/Table.h"
 #include "toolkit/platform/SystemColors.h"
 #include "toolkit/rtl/Exceptions.h"
@@ -84,9 +86,10 @@ TEST(SkinText, ParentChainsThatLoopOrRunTooDeepStop) {
     Longint Transparency;  // of section S0
   };
   std::string longChain, within;
-  for (int i = 0; i < 100000; ++i)
+  const int longest = TSkinIni::MaxSections - 1;
+  for (int i = 0; i < longest; ++i)
     longChain += "[S" + std::to_string(i) + "]\nPARENTCLASS=S" + std::to_string(i + 1) + "\n";
-  longChain += "[S100000]\nTRANSPARENCY=7\n";
+  longChain += "[S" + std::to_string(longest) + "]\nTRANSPARENCY=7\n";
   for (int i = 0; i < 64; ++i)
     within += "[S" + std::to_string(i) + "]\nPARENTCLASS=S" + std::to_string(i + 1) + "\n";
   within += "[S64]\nTRANSPARENCY=7\n";
@@ -107,7 +110,7 @@ TEST(SkinText, ParentChainsThatLoopOrRunTooDeepStop) {
   // skins read a chain as long whole).
   const TSkinIni ini(longChain);
   EXPECT_EQ(TSkinInheritedValues(ini).ReadInteger(0, "TRANSPARENCY", -5), -5);
-  EXPECT_EQ(TSkinInheritedValues(ini).ReadInteger(100000 - 64, "TRANSPARENCY", -5), 7);
+  EXPECT_EQ(TSkinInheritedValues(ini).ReadInteger(longest - 64, "TRANSPARENCY", -5), 7);
 }
 
 TEST(SkinText, SkinWideValues) {
@@ -273,11 +276,16 @@ TEST(SkinText, ATextTakenByManySectionsIsHeldOnce) {
 }
 
 // Past its budgets a text ends the load: more sections than any skin needs (a repeated name counts each
-// time), or more text taken from other sections than any painter should walk.
-TEST(SkinText, SectionsAndTakenTextHaveBudgets) {
+// time), more keys or image items, or more text taken from other sections than any painter should walk.
+TEST(SkinText, SectionsKeysItemsAndTakenTextHaveBudgets) {
   const auto repeated = [](const std::string& first, int times) {
     std::string text = first;
     for (int i = 0; i < times; ++i) text += "[a]\n";
+    return text;
+  };
+  const auto keys = [](int count, const char* value) {
+    std::string text = "[a]\n";
+    for (int i = 0; i < count; ++i) text += "K" + std::to_string(i) + "=" + value + "\n";
     return text;
   };
   const std::string oneMiB = "[a]\nGRADIENTDATA=" + std::string(1 << 20, '1') + "\n";
@@ -289,6 +297,10 @@ TEST(SkinText, SectionsAndTakenTextHaveBudgets) {
   const Row rows[] = {
       {"a thousand repeats", repeated("", 1000), false},
       {"one more", repeated("", TSkinIni::MaxSections + 1), true},
+      {"as many keys as kept", keys(TSkinIni::MaxEntries, "1"), false},
+      {"one key more", keys(TSkinIni::MaxEntries + 1, "1"), true},
+      {"as many image items as loaded", keys(int(MaxSkinItems), "@0000,0000,0001,0001,1,0"), false},
+      {"one item more", keys(int(MaxSkinItems) + 1, "@0000,0000,0001,0001,1,0"), true},
       {"64 MiB taken", repeated(oneMiB, 64), false},
       {"more than 64 MiB taken", repeated(oneMiB, 65), true},
   };
@@ -309,8 +321,62 @@ TEST(SkinText, AByteOrderMarkIsNoPartOfTheFirstSection) {
 
 TEST(SkinText, ManySectionsLoad) {
   std::string text;
-  for (int i = 0; i < 20000; ++i) text += "[S" + std::to_string(i) + "]\nPARENTCLASS=S0\n";
-  EXPECT_EQ(Read(text).Sections.size(), 20000u);
+  for (int i = 0; i < TSkinIni::MaxSections; ++i) text += "[S" + std::to_string(i) + "]\nPARENTCLASS=S0\n";
+  EXPECT_EQ(Read(text).Sections.size(), size_t(TSkinIni::MaxSections));
+}
+
+// A key that comes again in its section is read once, as reads answer from its first line (16 MiB of one
+// line made millions of entries, and of an image value a million items); its lines count in the budget.
+TEST(SkinText, ARepeatedKeyIsReadOnce) {
+  struct Row {
+    const char* name;
+    const char* line;
+    size_t items;
+  };
+  const Row rows[] = {{"a number", "K=1\n", 0}, {"an image value", "K=@0000,0000,0001,0001,1,0\n", 1}};
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    std::string text = "[GLOBALINFO]\n[a]\nK=2\n";
+    for (int i = 2; i < TSkinIni::MaxEntries; ++i) text += r.line;
+    const TSkinIni ini(text);
+    ASSERT_EQ(ini.Entries(ini.IndexOfSection("a")).size(), 1u);
+    EXPECT_EQ(*ini.Find("a", "K"), "2");
+    EXPECT_EQ(Read(text).Items.size(), 0u) << "the first line's value is no image";
+    EXPECT_EQ(Read("[a]\n" + text.substr(text.find("K=2\n") + 4)).Items.size(), r.items);
+    EXPECT_THROW(Read(text + r.line + r.line), ESkinLoadError);
+  });
+}
+
+// Names that all share one value of the standard library's hash, made by the test without any seed: every
+// map over a skin's names takes the process's keyed hash, so a load compares about as many names as it
+// has (the standard hash compared each with all the others before it: 8,193 section names took 10 s).
+TEST(SkinText, NamesThatShareOneStandardHashCostLinearWork) {
+  const std::vector<std::string> sections = colliding_names::Names("S", 4000);
+  const std::vector<std::string> keys = colliding_names::Names("K", 16384);
+  const std::hash<std::string_view> standard;
+  for (const std::vector<std::string>* names : {&sections, &keys})
+    for (const std::string& name : *names) ASSERT_EQ(standard(name), standard(names->front()));
+  std::string text = "[GLOBALINFO]\n[KEYS]\n";
+  for (const std::string& key : keys) text += key + "=@0000,0000,0001,0001,1,0\n";
+  for (const std::string& section : sections) text += "[" + section + "]\nPARENTCLASS=" + sections[0] + "\n";
+  std::string common;
+  for (const std::string& section : sections) common += "[" + section + "X]\nCOLOR=1\n";
+
+  const Int64 before = SkinNameComparisons;
+  const TSkinText t = Read(text, common);
+  TsSkinModel model;
+  model.SetGeneralData(t.Sections);
+  const TSkinDecodedImage master{nullptr, {}, 1, 1};
+  LoadMasks(model, nullptr, t, master, [](const TSkinImageValue&) { return TSkinDecodedImage{}; });
+  model.UpdateSectionIndexes();
+  model.UpdateCommonIndexes();
+  const Int64 compared = SkinNameComparisons - before;
+
+  ASSERT_EQ(model.GeneralData().size(), 2 + 2 * sections.size());
+  ASSERT_EQ(model.Masks().size(), keys.size());
+  EXPECT_EQ(model.GetMaskIndex("KEYS", keys.back()), Longint(keys.size()) - 1);
+  EXPECT_EQ(model.GetSectionIndex(sections.back()), Longint(sections.size()) + 1);
+  const Int64 names = Int64(keys.size() + 3 * sections.size());
+  EXPECT_LE(compared, 4 * names) << "the standard hash compared about " << names * names / 4;
 }
 
 }  // namespace tk

@@ -12,6 +12,7 @@
 #include "tests/support/TestData.h"
 #include "toolkit/platform/SystemColors.h"
 #include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
 
@@ -30,7 +31,7 @@ TEST(TestSkins, ThePackedSkinUnpacksToTheFolder) {
   REQUIRE_TEST_SKINS();
   const std::string folder = TestSkinsFolder() + "/skins/TestSkin/";
   std::unique_ptr<TskSkinConvertor> c;
-  LoadSkinPackFile(TestSkinsFolder() + "/skins/TestSkin.asz", c, true);
+  LoadSkinPackFile(AnsiToWide(TestSkinsFolder() + "/skins/TestSkin.asz"), c, true);
   ASSERT_TRUE(c);
   EXPECT_EQ(c->PackStream(), nullptr);
   ASSERT_TRUE(c->Options);
@@ -110,8 +111,15 @@ TEST(TestSkins, HostilePacksEndTheLoadAndHeavyOnesLoad) {
     } else {
       ReadSkinPack(c);
       ASSERT_TRUE(c && c->Options);
-      const TSkinText t = ReadSkinText(StreamBytes(*c->Options), "", 4);
-      EXPECT_FALSE(t.Sections.empty());
+      const auto read = [&] { return ReadSkinText(StreamBytes(*c->Options), "", 4); };
+      if (outcome == "text-error") {
+        try {
+          EXPECT_FALSE(read().HoldsSkin);
+        } catch (const Exception&) {  // a budget, or a number the text must hold
+        }
+      } else {
+        EXPECT_TRUE(read().HoldsSkin);
+      }
     }
     EXPECT_EQ(StreamBytes(lent), bytes) << "the lent stream is left as it was";
   }

@@ -14,9 +14,10 @@ ImageMagick. skins/OldTestSkin/: the same skin of an old version (OLD_VERSION).
 skins/TestSkin.asz, skins/OldTestSkin.asz: the same files packed. CommonSections.txt: the manager's extra
 sections.
 StoredSkinForm.txt (and .bin): a window definition holding the packed skin as a stored skin.
-hostile/: packed skins that must each end the load with an error, and heavy ones that must load
-(hostile.txt names them). pack-seeds/ and text-seeds/: the fuzz targets' seeds (a text seed is the
-Options.dat, a NUL byte, then the extra sections).
+hostile/: packed skins that must each end the load with an error (in unpacking, or in their text), and
+heavy ones that must load (hostile.txt names them). pack-seeds/ and text-seeds/: the fuzz targets' seeds (a text seed is the
+Options.dat, a NUL byte, then the extra sections); the pack seeds hold the shapes that once took the
+loader seconds (heavy_seeds).
 
 With "--scaled-pack FILE MIB" it writes only the packed skin, scaled for the unpacking benchmark: its
 image files repeated under numbered names until the entries hold about MIB MiB.
@@ -448,14 +449,112 @@ def hostile_set(options):
         "gib-of-zeros": pack([("a.png", b"", 1 << 20, zeros_stream(1 << 30))]),
         "size-0-with-data": pack([("a.png", b"0123456789", 0)]),
     }
-    # What must load: the skin with a size-0 entry, 16 MiB of sections, a long chain and a cycle.
-    loading = {
-        "size-0-entry": pack([("Options.dat", options), ("empty.png", b"")]),
+    # Packs that unpack, whose text ends the load: more sections than skins hold, in one chain or not, and
+    # texts that hold no skin.
+    text_cases = {
         "many-sections": pack([("Options.dat", sections)]),
         "long-chain": pack([("Options.dat", long_chain)]),
-        "cycle": pack([("Options.dat", b"[A]\r\nPARENTCLASS=B\r\n[B]\r\nPARENTCLASS=C\r\n[C]\r\nPARENTCLASS=A\r\n")]),
+        "no-text": pack([("Options.dat", b"")]),
+        "utf-16-text": pack([("Options.dat", b"\xFF\xFE" + options.decode("ascii").encode("utf-16-le"))]),
     }
-    return cases, loading
+    # What must load: the skin with a size-0 entry and a cycle.
+    loading = {
+        "size-0-entry": pack([("Options.dat", options), ("empty.png", b"")]),
+        "cycle": pack([("Options.dat", GLOBAL + b"[A]\r\nPARENTCLASS=B\r\n[B]\r\nPARENTCLASS=C\r\n[C]\r\nPARENTCLASS=A\r\n")]),
+    }
+    return cases, text_cases, loading
+
+
+GLOBAL = b"[GLOBALINFO]\r\nVERSION=8\r\n"
+MUR_MUL = 0xC6A4A7935BD1E995
+MASK64 = (1 << 64) - 1
+
+
+def colliding_names(prefix, count):
+    """`count` names of one length that share one value of libstdc++'s string hash (MurmurHash64A),
+    whatever its seed: blocks a and a' whose mixed words differ in the top bit only leave states that
+    differ in the top bit, and a second such pair cancels it (skins/core/tests/CollidingNames.h)."""
+    def mix(k):
+        k = (k * MUR_MUL) & MASK64
+        k ^= k >> 47
+        return (k * MUR_MUL) & MASK64
+    inverse = MUR_MUL
+    for _ in range(6):
+        inverse = (inverse * (2 - MUR_MUL * inverse)) & MASK64
+
+    def unmix(k):
+        k = (k * inverse) & MASK64
+        k ^= k >> 47
+        return (k * inverse) & MASK64
+
+    def plain(block):
+        return all(c > 32 and c not in b"=[];" for c in block)
+    seed = 0x4141414141414141
+    while True:
+        a, b = seed.to_bytes(8, "little"), unmix(mix(seed) ^ (1 << 63)).to_bytes(8, "little")
+        if plain(a) and plain(b):
+            break
+        seed += 1
+    start = prefix + b"_" * ((8 - len(prefix) % 8) % 8)
+    pairs = max(1, (count - 1).bit_length())
+    return [start + b"".join(b + b if (n >> p) & 1 else a + a for p in range(pairs)) for n in range(count)]
+
+
+def solid_bmp_rows(width, height, bgr):
+    stride = (width * 3 + 3) & ~3
+    row = bytes(bgr) * width + b"\0" * (stride - width * 3)
+    header = struct.pack("<2sIHHI", b"BM", 54 + stride * height, 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, stride * height, 0, 0, 0, 0)
+    return header + info + row * height
+
+
+def black_png(width, height):
+    """A 1-bit grey PNG, all black: tiny when compressed, however many pixels it declares."""
+    raw = b"\0" * (height * (1 + (width + 7) // 8))
+    chunks = [(b"IHDR", struct.pack(">IIBBBBB", width, height, 1, 0, 0, 0, 0)), (b"IDAT", zlib.compress(raw, 9)),
+              (b"IEND", b"")]
+    return b"\x89PNG\r\n\x1a\n" + b"".join(
+        struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+        for kind, body in chunks)
+
+
+def empty_rle_bmp(width, height):
+    """A run-length coded bitmap declaring width x height whose pixels end at once."""
+    header = struct.pack("<2sIHHI", b"BM", 54 + 8 + 2, 0, 0, 54 + 8)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 1, 2, 0, 0, 2, 0)
+    return header + info + b"\0\0\0\0\xff\xff\xff\0" + b"\0\1"
+
+
+def heavy_seeds():
+    """Small packs of the shapes that once took seconds to load, each ending at a budget or loading
+    within one now: names of one standard hash value, border items scanning a large image's corners (of
+    one geometry: scanned once, where many geometries would scan up to the bound under the fuzzer's
+    instrumentation), images whose headers declare tens of megapixels, repeated lines, many sections, a
+    long gradient."""
+    def text(lines):
+        return pack([("Options.dat", lines)])
+
+    def named(name, data, items):
+        lines = GLOBAL + b"[IMAGES]\r\n" + b"".join(b"I%d=!%s!1!0!2\r\n" % (i, name) for i in range(items))
+        return pack([("Options.dat", lines), (name.decode(), data)])
+    sections = colliding_names(b"S", 1024)
+    keys = colliding_names(b"K", 2048)
+    corners = GLOBAL + b"MASTERBITMAP=MASTER.BMP\r\n[BORDERS]\r\n" + b"".join(
+        b"B%d=^0000,0000,2048,2048,0682,0682,0682,0682,1,0,1,0\r\n" % i for i in range(64))
+    return {
+        "colliding-sections.asz": text(GLOBAL + b"".join(b"[%s]\r\nPARENTCLASS=%s\r\n" % (s, sections[0])
+                                                         for s in sections)),
+        "colliding-keys.asz": text(GLOBAL + b"[KEYS]\r\n" + b"".join(b"%s=@0000,0000,0001,0001,1,0\r\n" % k
+                                                                     for k in keys)),
+        "corner-scans.asz": pack([("Options.dat", corners), ("MASTER.BMP", solid_bmp_rows(2048, 2048, (64, 128, 192)))]),
+        "big-png.asz": named(b"BIG.PNG", black_png(8192, 8192), 3),
+        "rle-bitmap.asz": named(b"RLE.BMP", empty_rle_bmp(16384, 4096), 3),
+        "repeated-lines.asz": text(GLOBAL + b"[A]\r\n" + b"K=1\r\n" * ((16 << 20) // 5)),
+        "repeated-items.asz": text(GLOBAL + b"[A]\r\n" + b"K=!A.BMP!1!0!2\r\n" * ((16 << 20) // 16)),
+        "many-sections.asz": text(b"[a]\n" * 131072),
+        "long-gradient.asz": text(GLOBAL + b"[A]\r\nGRADIENTPERCENT=50\r\nGRADIENTDATA=" +
+                                  b"255;16711680;50;0;0;" * ((16 << 20) // 20)),
+    }
 
 
 def jpeg(path, width, height):
@@ -541,16 +640,18 @@ def main():
     if formconv:
         subprocess.run([formconv, form_path, os.path.join(out, "StoredSkinForm.bin")], check=True)
 
-    cases, loading = hostile_set(options)
-    for name, data in list(cases.items()) + list(loading.items()):
+    cases, text_cases, loading = hostile_set(options)
+    for name, data in list(cases.items()) + list(text_cases.items()) + list(loading.items()):
         with open(os.path.join(hostile, name + ".asz"), "wb") as f:
             f.write(data)
     with open(os.path.join(hostile, "hostile.txt"), "w") as f:
-        f.write("".join("%s error\n" % n for n in cases) + "".join("%s loads\n" % n for n in loading))
+        f.write("".join("%s error\n" % n for n in cases) + "".join("%s text-error\n" % n for n in text_cases) +
+                "".join("%s loads\n" % n for n in loading))
 
     # The pack seeds: the complete skin packed, its old version, and small hostile packs.
     seeds = {"pack-seeds": {"TestSkin.asz": packed, "OldTestSkin.asz": old_packed, "cycle.asz": loading["cycle"],
-                            "size-0-entry.asz": loading["size-0-entry"], "bad-adler.asz": cases["bad-adler"]},
+                            "size-0-entry.asz": loading["size-0-entry"], "bad-adler.asz": cases["bad-adler"],
+                            **heavy_seeds()},
              "text-seeds": {"TestSkin.txt": options + b"\0" + COMMON_SECTIONS}}
     for folder, named in seeds.items():
         os.makedirs(os.path.join(out, folder), exist_ok=True)

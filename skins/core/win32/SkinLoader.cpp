@@ -2,12 +2,13 @@
 // filled, its indexes resolved and the skin recoloured.
 #include "skins/core/win32/SkinLoader.h"
 
-#include <unordered_map>
-
 #include "codecs/png/win32/PNGGraphic.h"
 #include "skins/core/SkinItems.h"
 #include "skins/core/SkinLoadError.h"
+#include "skins/core/SkinNameMap.h"
 #include "skins/core/SkinPaths.h"
+#include "skins/core/win32/BitmapPlane.h"
+#include "skins/core/win32/ImageHeaders.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinRecolouring.h"
 #include "toolkit/graphics/JPEGImage.h"
@@ -21,8 +22,9 @@ namespace tk {
 
 namespace {
 
-const char* const STooManyPixels = "The skin's images hold more than 256 megapixels";
+const char* const STooManyPixels = "The skin's images hold more than 32 megapixels";
 const char* const STextTooLarge = "The skin's text is larger than 16 MiB";
+const char* const SNoSkin = "The skin's text has no [GLOBALINFO] section: it holds no skin";
 
 // Pictures at least this large stay compressed as patterns; smaller ones become textures.
 constexpr Int64 kPatternPixels = 900000;
@@ -39,10 +41,17 @@ struct TImageFile {
   WideString Path;
 
   explicit operator bool() const { return Entry || !Path.empty(); }
-  void LoadInto(TGraphic* graphic) const {
-    if (!Entry) return graphic->LoadFromFile(Path);
-    Entry->SetPosition(0);
-    graphic->LoadFromStream(Entry);
+  // Decodes the file into `graphic` once the pixels its header declares fit the skin's budget beside the
+  // `pixels` counted already.
+  void LoadInto(TGraphic* graphic, Int64 pixels) const {
+    TMemoryStream file;
+    if (!Entry) file.LoadFromFile(Path);
+    TMemoryStream* bytes = Entry ? Entry : &file;
+    const Int64 declared =
+        DeclaredImagePixels({static_cast<const Byte*>(bytes->Memory()), static_cast<size_t>(bytes->Size())});
+    if (declared > MaxSkinPixels - pixels) throw ESkinLoadError(STooManyPixels);
+    bytes->SetPosition(0);
+    graphic->LoadFromStream(bytes);
   }
 };
 
@@ -92,7 +101,7 @@ TOwned<TBitmap> ReadItemImage(const TSkinImageSource& images, const TSkinImageVa
   const TImageFile file = FindImage(images, value.FileName, value.FromCommonSections);
   if (!file) return nullptr;
   TOwned<TBitmap> bmp = NewImageFor(value.FileName);
-  file.LoadInto(bmp.get());
+  file.LoadInto(bmp.get(), pixels);
   if (bmp->Width() <= 0 || bmp->Height() <= 0) return nullptr;
   CountPixels(bmp.get(), pixels);
   const bool png = IsPngName(value.FileName) && bmp->PixelFormat() == pf32bit;
@@ -104,20 +113,15 @@ TOwned<TBitmap> ReadItemImage(const TSkinImageSource& images, const TSkinImageVa
   return bmp;
 }
 
-Cardinal ReadBitmapPixel(const void* image, int x, int y) {
-  return ReadPixel32(static_cast<TBitmap*>(const_cast<void*>(image)), x, y);
-}
-
-TSkinDecodedImage DecodedImage(TBitmap* bmp) {
-  return {bmp, bmp, &ReadBitmapPixel, bmp->Width(), bmp->Height()};
-}
+// The corner scans read the bitmap's rows in place: a scan line asked for each pixel flushed GDI each time.
+TSkinDecodedImage DecodedImage(TBitmap* bmp) { return {bmp, Plane32(bmp), bmp->Width(), bmp->Height()}; }
 
 void LoadMasterBitmap(TsSkinManager* manager, const TSkinText& text, const TSkinImageSource& images,
                       Int64& pixels) {
   TOwned<TBitmap> master = Own(Create<TBitmap>());
   if (const TImageFile file =
           text.MasterBitmap.empty() ? TImageFile{} : FindImage(images, text.MasterBitmap, false)) {
-    file.LoadInto(master.get());
+    file.LoadInto(master.get(), pixels);
     CountPixels(master.get(), pixels);
     MakeOpaque32(master.get());
   }
@@ -161,7 +165,7 @@ TDecodedPicture DecodePicture(TsSkinManager* manager, const TSkinPictureValue& p
   const TImageFile file = FindImage(images, picture.FileName, picture.FromCommonSections);
   if (!file) return {};
   TOwned<TJPEGImage> jpeg = Own(Create<TJPEGImage>());
-  file.LoadInto(jpeg.get());
+  file.LoadInto(jpeg.get(), pixels);
   if (jpeg->Width() <= 0 || jpeg->Height() <= 0) return {};
   CountPixels(jpeg.get(), pixels);
   if (!picture.FromCommonSections && Int64{jpeg->Width()} * jpeg->Height() < kPatternPixels)
@@ -186,7 +190,7 @@ void LoadPatterns(TsSkinManager* manager, const TSkinText& text, const TSkinImag
                   Int64& pixels) {
   manager->FreePatterns();
   // Each picture file decoded once however many values name it.
-  std::unordered_map<AnsiString, TDecodedPicture> decoded;
+  TSkinNameMap<AnsiString, TDecodedPicture> decoded;
   for (const TSkinPictureValue& picture : text.Pictures) {
     auto [at, isNew] = decoded.try_emplace(ImageFileKey(picture.FileName, picture.FromCommonSections));
     if (isNew) at->second = DecodePicture(manager, picture, images, pixels);
@@ -223,7 +227,7 @@ TUnpackedSkin UnpackSkin(const TSkinSource& source) {
       return skin;
     }
     case TSkinSourceKind::PackedFile:
-      LoadSkinPackFile(WideToAnsi(source.Path), skin.Packed, true);
+      LoadSkinPackFile(source.Path, skin.Packed, true);
       if (!skin.Packed) throw ESkinLoadError(SNotPackedSkin);
       break;
     case TSkinSourceKind::Stored:
@@ -249,6 +253,7 @@ void LoadSkinInto(TsSkinManager* manager, const TSkinSource& source) {
   TsSkinData& data = manager->CommonSkinData();
   TSkinText text = ReadSkinText(skin.Options, manager->CommonSections()->Text(),
                                 static_cast<std::int16_t>(GetSystemMetrics(SM_CXFRAME)));
+  if (!text.HoldsSkin) throw ESkinLoadError(SNoSkin);
   static_cast<TsSkinValues&>(data) = text.Values;
   manager->CheckSkinVersion();
 

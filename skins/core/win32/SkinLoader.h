@@ -12,9 +12,10 @@
 
 namespace tk {
 
-// All decoded pictures of one skin (master bitmap, items' own images, JPEG pictures) together; beyond
-// this the load fails.
-constexpr Int64 MaxSkinPixels = Int64{256} * 1000 * 1000;
+// All decoded pictures of one skin (master bitmap, items' own images, JPEG pictures) together, each
+// counted by its header before it is decoded; beyond this the load fails. Skins hold a few megapixels
+// (the generated test skin 2.3).
+constexpr Int64 MaxSkinPixels = Int64{32} * 1000 * 1000;
 
 // A skin's text and, of a packed file or a stored skin, its unpacked entries.
 struct TUnpackedSkin {

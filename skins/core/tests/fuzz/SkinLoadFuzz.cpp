@@ -21,33 +21,30 @@ namespace {
 // The pixels one input may decode: enough for every seed, small enough to stay fast.
 constexpr Int64 kPixelBudget = Int64{4} << 20;
 
-// A decoded PNG in memory, rows sized as the reader asks.
+// A decoded PNG in memory, rows sized as the reader asks, one after the other.
 struct TDecodedPng : TPngBitmapTarget {
   TColorPixelBits Bits = 0;
   int Width = 0, Height = 0;
-  std::vector<std::vector<Byte>> Rows;
+  std::size_t Stride = 0;
+  std::vector<Byte> Pixels;
   TColorPixelBits TargetPixelBits() override { return Bits; }
   void SetTargetPixelBits(TColorPixelBits bits) override { Bits = bits; }
   void SetTargetPalette(const std::vector<TColorEntry>&) override {}
   void SetTargetSize(int width, int height) override {
     Width = width, Height = height;
-    Rows.assign(std::size_t(height),
-                std::vector<Byte>((std::size_t(width) * std::size_t(Bits) + 31) / 32 * 4));
+    Stride = (std::size_t(width) * std::size_t(Bits) + 31) / 32 * 4;
+    Pixels.assign(Stride * std::size_t(height), 0);
   }
   void FillTarget(Cardinal) override {}
   void SetTargetTransparentColor(Cardinal) override {}
-  Byte* TargetRow(int row) override { return Rows.at(std::size_t(row)).data(); }
+  Byte* TargetRow(int row) override { return Pixels.data() + Stride * std::size_t(row); }
+  // Its rows as the corner scan reads them: 32- and 24-bit images only.
+  TPixelPlane Plane() {
+    const int bytes = int(Bits) / 8;
+    if (bytes < 3) return {};
+    return {Pixels.data(), Width, Height, std::ptrdiff_t(Stride), bytes};
+  }
 };
-
-// A pixel as the corner scan reads it: four bytes of a 32-bit image, three of a 24-bit one, else 0.
-Cardinal ReadDecodedPixel(const void* image, int x, int y) {
-  const auto& png = *static_cast<const TDecodedPng*>(image);
-  const std::size_t bytes = std::size_t(png.Bits) / 8;
-  if (bytes < 3) return 0;
-  const Byte* p = png.Rows.at(std::size_t(y)).data() + std::size_t(x) * bytes;
-  return Cardinal(p[0]) | Cardinal(p[1]) << 8 | Cardinal(p[2]) << 16 |
-         (bytes == 4 ? Cardinal(p[3]) << 24 : 0);
-}
 
 // An uncompressed 24- or 32-bit Windows bitmap file read in place, as the toolkit's bitmaps read one.
 struct TBitmapFile {
@@ -72,13 +69,6 @@ struct TBitmapFile {
   }
 };
 
-Cardinal ReadBitmapFilePixel(const void* image, int x, int y) {
-  const auto& bmp = *static_cast<const TBitmapFile*>(image);
-  const Byte* p = bmp.Bits + y * bmp.Stride + std::ptrdiff_t(x) * bmp.Bytes;
-  return Cardinal(p[0]) | Cardinal(p[1]) << 8 | Cardinal(p[2]) << 16 |
-         (bmp.Bytes == 4 ? Cardinal(p[3]) << 24 : 0);
-}
-
 bool EndsWithNoCase(std::string_view name, std::string_view end) {
   return name.size() >= end.size() && SameText(name.substr(name.size() - end.size()), end);
 }
@@ -99,7 +89,7 @@ struct TImages {
       if (!bmp->Read(static_cast<const Byte*>(entry->Memory()), entry->Size())) return {};
       Bitmaps.push_back(std::move(bmp));
       const TBitmapFile& b = *Bitmaps.back();
-      return {nullptr, &b, &ReadBitmapFilePixel, b.Width, b.Height};
+      return {nullptr, {const_cast<Byte*>(b.Bits), b.Width, b.Height, b.Stride, b.Bytes}, b.Width, b.Height};
     }
     auto png = std::make_unique<TDecodedPng>();
     TColorManager converter;
@@ -111,8 +101,8 @@ struct TImages {
     entry->SetPosition(0);
     reader.LoadFromStream(entry);
     Decoded.push_back(std::move(png));
-    const TDecodedPng& d = *Decoded.back();
-    return {nullptr, &d, &ReadDecodedPixel, d.Width, d.Height};
+    TDecodedPng& d = *Decoded.back();
+    return {nullptr, d.Plane(), d.Width, d.Height};
   }
 };
 

@@ -285,7 +285,7 @@ TEST(SkinLoader, AFailingLoadKeepsTheOldNameAndShowsWhy) {
     shownError.clear();
     f.Load(TSkinSourceKind::PackedFile);
     f.manager->SetSkinName(AnsiToWide(name));
-    if (outcome == "error") {
+    if (outcome != "loads") {
       EXPECT_EQ(f.manager->SkinName(), u"TestSkin");
       EXPECT_TRUE(shownError.starts_with(u"Error: ")) << WideToAnsi(shownError);
     } else {
@@ -451,18 +451,23 @@ TEST(SkinLoader, NoHueOffsetAndNoSaturationChangeNothing) {
   EXPECT_EQ(DumpModel(*f.manager), plain);
 }
 
-// A few KB of packed skin that once took minutes and gigabytes: a long gradient taken by many repeats of its
-// section loads, with the text held and parsed once; megabytes of "[a]" lines end the load.
+// A few KB of packed skin that once took minutes and gigabytes: a gradient taken by many repeats of its
+// section loads, with the text held and parsed once; a gradient of more stops than any skin's, or
+// megabytes of "[a]" lines, end the load.
 TEST(SkinLoader, SmallFilesThatAskForUnboundedWorkLoadOrFailWithinBounds) {
   REQUIRE_TEST_SKINS();
   TLoaderFixture f;
   testsupport::TempFolder temp;
   std::filesystem::copy_file(GeneratedSkins() + "skins\\TestSkin.asz", temp.Dir() / "TestSkin.asz");
   f.manager->SetSkinDirectory(temp.Dir().u16string() + u"\\");
-  std::string gradient;
-  while (gradient.size() < (1u << 20)) gradient += "255;16711680;50;0;0;";
-  const auto repeats = [&](int lines) {
-    std::string text = "[a]\r\nGRADIENTDATA=" + gradient + "\r\nGRADIENTPERCENT=50\r\n";
+  const auto stops = [](size_t count) {
+    std::string gradient;
+    for (size_t i = 0; i < count; ++i) gradient += "255;16711680;50;0;0;";
+    return gradient;
+  };
+  const std::string gradient = stops(MaxGradientStops);
+  const auto repeats = [&](const std::string& data, int lines) {
+    std::string text = "[GLOBALINFO]\r\n[a]\r\nGRADIENTDATA=" + data + "\r\nGRADIENTPERCENT=50\r\n";
     for (int i = 0; i < lines; ++i) text += "[a]\r\n";
     return text;
   };
@@ -474,8 +479,9 @@ TEST(SkinLoader, SmallFilesThatAskForUnboundedWorkLoadOrFailWithinBounds) {
     size_t sections;  // 0: the load fails
   };
   const Row rows[] = {
-      {"a 1 MiB gradient and 25 repeats", repeats(25), 26},
-      {"... and 50 repeats", repeats(50), 51},
+      {"a gradient of the most stops and 25 repeats", repeats(gradient, 25), 27},
+      {"... and 1,000 repeats", repeats(gradient, 1000), 1002},
+      {"a 1 MiB gradient", repeats(stops((1 << 20) / 20), 0), 0},
       {"16 MiB of [a] lines", manyLines, 0},
   };
   testsupport::ForEachRow(rows, [&](const Row& r) {
@@ -492,8 +498,9 @@ TEST(SkinLoader, SmallFilesThatAskForUnboundedWorkLoadOrFailWithinBounds) {
     EXPECT_EQ(shownError, u"");
     ASSERT_EQ(sections.size(), r.sections);
     for (const TsGeneralData& s : sections) {
-      EXPECT_EQ(s.Props[0].GradientArray->size(), gradient.size() / 20);
-      EXPECT_EQ(s.Props[0].GradientArray.Identity(), sections[0].Props[0].GradientArray.Identity());
+      if (s.SectionName == "GLOBALINFO") continue;
+      EXPECT_EQ(s.Props[0].GradientArray->size(), MaxGradientStops);
+      EXPECT_EQ(s.Props[0].GradientArray.Identity(), sections[1].Props[0].GradientArray.Identity());
     }
   });
 }

@@ -1,0 +1,165 @@
+// Skin files that ask the loader for far more than their size, loaded by the real loader over the
+// generated test skin: each loads within a bound of work or fails with the loader's error, the skin in
+// use staying; texts that hold no skin fail alike; packed skins load from paths outside the ANSI code page.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "skins/core/SkinNameMap.h"
+#include "skins/core/tests/HostileSkins.h"
+#include "skins/core/tests/win32/SkinMessages.h"
+#include "skins/core/tests/win32/TestSkinFolder.h"
+#include "skins/core/win32/SkinBindings.h"
+#include "skins/core/win32/SkinLoader.h"
+#include "tests/support/Table.h"
+#include "toolkit/rtl/WideConvert.h"
+#include "toolkit/tests/TempFolder.h"
+
+namespace tk {
+namespace {
+
+using skintests::GeneratedSkins;
+using skintests::RecordMessageBox;
+using skintests::shownError;
+
+// A manager that loads with the real loader from a skin directory of its own, holding the generated
+// packed skin as "TestSkin".
+struct THostileFixture {
+  TSkinManagerServices savedServices = SkinManagerServices();
+  TSkinBindings savedBindings = SkinBindings();
+  testsupport::TempFolder temp;
+  TOwned<TsSkinManager> manager;
+
+  explicit THostileFixture(const std::filesystem::path& folder = {}) {
+    shownError.clear();
+    SkinManagerServices() = {};
+    RegisterSkinLoader();
+    SkinBindings().MessageBoxIndirectW = &RecordMessageBox;
+    std::filesystem::create_directories(Dir(folder));
+    std::filesystem::copy_file(GeneratedSkins() + "skins\\TestSkin.asz", Dir(folder) / "TestSkin.asz");
+    manager = Own(Create<TsSkinManager>(nullptr));
+    manager->SetSkinDirectory(Dir(folder).u16string() + u"\\");
+    manager->SetSkinName(u"TestSkin");
+  }
+  ~THostileFixture() {
+    manager.reset();
+    SkinManagerServices() = savedServices;
+    SkinBindings() = savedBindings;
+  }
+  std::filesystem::path Dir(const std::filesystem::path& folder) const {
+    return folder.empty() ? temp.Dir() : temp.Dir() / folder;
+  }
+
+  // Loads the packed skin `bytes` as `name` over the test skin.
+  void LoadPacked(const std::u16string& name, const packed_skin_bytes::Bytes& bytes) {
+    std::ofstream(temp.Dir() / (name + u".asz"), std::ios::binary | std::ios::trunc) << bytes;
+    shownError.clear();
+    manager->SetSkinName(u"TestSkin");
+    ASSERT_EQ(manager->SkinName(), u"TestSkin");
+    manager->SetSkinName(name);
+  }
+  void ExpectTheTestSkinStayed() {
+    EXPECT_EQ(manager->SkinName(), u"TestSkin");
+    EXPECT_TRUE(manager->Active());
+    EXPECT_TRUE(shownError.starts_with(u"Error: ")) << WideToAnsi(shownError);
+    EXPECT_GE(manager->Model().GetSectionIndex("BUTTON"), 0) << "the test skin's model";
+    EXPECT_GT(manager->Model().Masks().size(), 20u);
+  }
+};
+
+// Linear work for the largest of the shapes (16,384 names): a few comparisons each. The standard hash
+// compared them pairwise, some 10^7 to 10^8 times.
+constexpr Int64 kMostComparisons = 200000;
+
+TEST(HostileSkinFiles, EachLoadsWithinBoundsOrFailsWithTheLoadersError) {
+  REQUIRE_TEST_SKINS();
+  THostileFixture f;
+  for (const hostile_skins::THostileSkin& skin : hostile_skins::All()) {
+    SCOPED_TRACE(skin.Name);
+    const Int64 before = SkinNameComparisons;
+    f.LoadPacked(u"Hostile", skin.Packed);
+    EXPECT_LE(SkinNameComparisons - before, kMostComparisons);
+    if (skin.Outcome == hostile_skins::TOutcome::Fails) {
+      f.ExpectTheTestSkinStayed();
+      continue;
+    }
+    EXPECT_EQ(f.manager->SkinName(), u"Hostile");
+    EXPECT_EQ(shownError, u"");
+  }
+}
+
+// The items of one geometry over one image scan its corners once, however many: each read all of it, a
+// 2048 x 2048 master bitmap cost 0.74 s an item.
+TEST(HostileSkinFiles, BorderItemsOfOneGeometryShareOneCornerScan) {
+  REQUIRE_TEST_SKINS();
+  THostileFixture f;
+  f.LoadPacked(u"Corners", hostile_skins::CornerScans(500, true));
+  ASSERT_EQ(f.manager->SkinName(), u"Corners");
+  const TsSkinModel& model = f.manager->Model();
+  ASSERT_EQ(model.Masks().size(), 500u);
+  for (const TsMaskData& m : model.Masks()) EXPECT_EQ(m.CornerKind, 0);
+}
+
+// Texts that hold no skin (another encoding, a second byte-order mark, nothing, zero bytes) fail the load,
+// packed or in a folder, and the skin in use stays; so does a text of sections without GLOBALINFO.
+TEST(HostileSkinFiles, ATextThatHoldsNoSkinFailsTheLoad) {
+  REQUIRE_TEST_SKINS();
+  std::ifstream in(GeneratedSkins() + "skins\\TestSkin\\Options.dat", std::ios::binary);
+  const std::string options((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : options) utf16 += {c, '\0'};
+  struct Row {
+    const char* name;
+    std::string options;
+  };
+  const Row rows[] = {
+      {"UTF-16", utf16},
+      {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF" + options},
+      {"0 bytes", ""},
+      {"100 NUL bytes", std::string(100, '\0')},
+      {"sections without GLOBALINFO", "[BUTTON]\r\nCOLOR=255\r\n"},
+  };
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    THostileFixture f;
+    f.LoadPacked(u"Empty", hostile_skins::Text(r.options));
+    f.ExpectTheTestSkinStayed();
+    std::filesystem::create_directories(f.temp.Dir() / "Folder");
+    std::ofstream(f.temp.Dir() / "Folder" / "Options.dat", std::ios::binary) << r.options;
+    shownError.clear();
+    f.manager->SetSkinName(u"Folder");
+    f.ExpectTheTestSkinStayed();
+  });
+}
+
+// A packed skin whose path does not fit the ANSI code page (1252 here) loads through its wide path: the
+// folder, the skin's name, or both, in Cyrillic and Japanese.
+TEST(HostileSkinFiles, APackedSkinLoadsFromAPathOutsideTheAnsiCodePage) {
+  REQUIRE_TEST_SKINS();
+  std::ifstream in(GeneratedSkins() + "skins\\TestSkin.asz", std::ios::binary);
+  const std::string packed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  struct Row {
+    const char* name;
+    std::u16string folder, skin;
+  };
+  const Row rows[] = {
+      {"a Cyrillic folder", u"Скины", u"Blue"},
+      {"a Cyrillic name", u"Skins", u"Синий"},
+      {"a Japanese folder", u"スキン", u"Blue"},
+      {"a Japanese name", u"Skins", u"青い"},
+      {"both Japanese and Cyrillic", u"スキン", u"Синий"},
+  };
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    THostileFixture f(r.folder);
+    ASSERT_EQ(f.manager->SkinName(), u"TestSkin");
+    std::ofstream(f.Dir(r.folder) / (r.skin + u".asz"), std::ios::binary) << packed;
+    f.manager->SetSkinName(r.skin);
+    EXPECT_EQ(shownError, u"");
+    EXPECT_EQ(f.manager->SkinName(), r.skin);
+    EXPECT_TRUE(f.manager->PackedSkin);
+    EXPECT_GE(f.manager->Model().GetSectionIndex("BUTTON"), 0);
+  });
+}
+
+}  // namespace
+}  // namespace tk
