@@ -186,6 +186,19 @@ std::string GenerateNumbers(size_t targetBytes, bool multilingual) {
   return doc + "]";
 }
 
+// The heap memory a parsed document keeps, ours beside the reference's.
+void MeasureMemory(const std::string& utf8, const WideString& text) {
+  const size_t refMemory = HeapBytesKeptBy([&] {
+    auto d = std::make_unique<rapidjson::Document>();
+    d->Parse(utf8.c_str(), utf8.size());
+    return d;
+  });
+  const size_t memory = HeapBytesKeptBy([&] { return ParseJson(text); });
+  std::printf("%-34s %8.1f MB\n", "reference document memory", double(refMemory) / (1 << 20));
+  std::printf("%-34s %8.1f MB   %5.2fx the reference\n", "parsed value memory", double(memory) / (1 << 20),
+              double(memory) / double(refMemory));
+}
+
 void Measure(const char* name, const std::string& utf8) {
   const double mb = double(utf8.size()) / (1 << 20);
   const int rounds = 9;
@@ -304,16 +317,7 @@ void Measure(const char* name, const std::string& utf8) {
   alone("reference write, reused buffer", write[kRefReused]);
   row("WriteTo, reused string sink", write[kReused], write[kRefReused], "the reference");
   std::printf("(%zu UTF-16 units written, %zu bytes of UTF-8)\n", units, utf8Bytes);
-
-  const size_t refMemory = HeapBytesKeptBy([&] {
-    auto d = std::make_unique<rapidjson::Document>();
-    d->Parse(utf8.c_str(), utf8.size());
-    return d;
-  });
-  const size_t memory = HeapBytesKeptBy([&] { return ParseJson(text); });
-  std::printf("%-34s %8.1f MB\n", "reference document memory", double(refMemory) / (1 << 20));
-  std::printf("%-34s %8.1f MB   %5.2fx the reference\n", "parsed value memory", double(memory) / (1 << 20),
-              double(memory) / double(refMemory));
+  MeasureMemory(utf8, text);
 }
 
 // The documents measured, each beside its multilingual twin.
