@@ -15,10 +15,22 @@ bound=10 timed_out=70
 log=$work/last-run.log
 # The bounds of every run: each unit's time, and the memory.
 limits=(-timeout=$bound -timeout_exitcode=$timed_out -rss_limit_mb=2048)
+# What keeps a run near the target's own speed. libFuzzer's entropic schedule weighs every coverage
+# feature of every run, and the targets, whose libraries are all instrumented, reach thousands a run: the
+# component reader spent 78 % of its time there and ran 2 inputs a second (300 without it), the XML loader
+# 43 %. Nor is each new function named as it is covered, which starts the symbolizer in the middle of
+# the run. Both cost the short runs of the test most: exploring from the seeds is all they do.
+options=(-entropic=0 -print_funcs=0)
 
-nice -n 19 "$fuzzer" -max_total_time="$seconds" "${limits[@]}" -artifact_prefix="$work/" -print_final_stats=1 \
-  "$work/corpus" "$seeds" 2>&1 | tee "$log"
+started=$(date +%s%N)
+nice -n 19 "$fuzzer" -max_total_time="$seconds" "${options[@]}" "${limits[@]}" -artifact_prefix="$work/" \
+  -print_final_stats=1 "$work/corpus" "$seeds" 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
+# The run's speed, which tools/test.sh shows after the tests: a target that runs a few inputs a second
+# explores nothing in its seconds, and only this line says so.
+runs=$(sed -n 's/^stat::number_of_executed_units: //p' "$log" | tail -n 1)
+awk -v name="$(basename "$fuzzer" _fuzzer)" -v runs="${runs:-0}" -v ns=$(($(date +%s%N) - started)) \
+  'BEGIN { s = ns / 1e9; printf "fuzz %s: %d runs in %.1f s, %d runs/s\n", name, runs, s, runs / s }'
 ((status == timed_out)) || exit "$status"
 
 unit=$(sed -n 's/.*Test unit written to //p' "$log" | tail -n 1)

@@ -110,8 +110,14 @@ spec=$ZELMO_BUILD/test-lanes.json
 ids=$(for ((lane = 0; lane < lanes; lane++)); do echo "{\"id\": \"$lane\", \"slots\": 1}"; done | paste -sd,)
 echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"lane\": [$ids]}]}" >"$spec"
 
+# After the tests, each fuzz target's speed in its run (tools/fuzz-run.sh says it in the test's output,
+# which CTest shows only for a failure): a target that ran a few inputs a second covered almost nothing.
 run_tests() {
-  ctest --test-dir "$ZELMO_BUILD" --output-on-failure -j"$((jobs + lanes))" --resource-spec-file "$spec" "$@"
+  local status=0
+  ctest --test-dir "$ZELMO_BUILD" --output-on-failure -j"$((jobs + lanes))" --resource-spec-file "$spec" "$@" ||
+    status=$?
+  grep -h '^fuzz .* runs/s$' "$ZELMO_BUILD/Testing/Temporary/LastTest.log" 2>/dev/null || true
+  return "$status"
 }
 if run_tests "$@"; then
   win32_built

@@ -54,8 +54,11 @@ Cardinal UpdateCrc32(Cardinal crc, const Byte* data, size_t count) {
     }
     return t;
   }();
+  // Through a plain pointer: every body byte passes here, and an unoptimised build calls the array's
+  // operator[] for each (a 256 MiB body spent half its inflation there).
+  const Cardinal* entries = table.data();
   crc = ~crc;
-  for (size_t i = 0; i < count; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+  for (size_t i = 0; i < count; ++i) crc = entries[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
   return ~crc;
 }
 
@@ -118,15 +121,18 @@ class TInflatedOutput : public TStream {
   Cardinal MemberCrc() const { return FMemberCrc; }
 
  private:
-  // A memory stream grows by moving its block into a larger one, both held while the bytes move: doubled
-  // near the limit, the old block and the new would hold twice the limit and more. Past an eighth of the
-  // limit the stream gets the room for the rest of the limit at once, so that at most the limit and that
-  // eighth are held at any time.
+  // A memory stream grows by moving its block into a larger one, both held while the bytes move. So the
+  // room grows by half as the body inflates: an honest body takes about what it holds, and needs no block
+  // of the limit's size, which a 32-bit process may not find in one piece. Room past half the limit goes
+  // to the limit at once, since growing again from there would hold the old block and its copy, the limit
+  // and more.
   void MakeRoom(Int64 count) {
     const Int64 end = FMemory->Position() + count;
-    if (end <= FMemory->Capacity()) return;
-    const Int64 doubled = std::max(end, 2 * FMemory->Capacity());
-    FMemory->Reserve(doubled - (FMost - FLimit) > FLimit / 8 ? std::max(end, FMost) : doubled);
+    const Int64 capacity = FMemory->Capacity();
+    if (end <= capacity) return;
+    Int64 room = std::max(end, capacity + capacity / 2);
+    if (room - (FMost - FLimit) > FLimit / 2) room = std::max(end, FMost);
+    FMemory->Reserve(room);
   }
 
   TStream* FTarget;        // borrowed; null drops the data

@@ -7,10 +7,13 @@
 #include <time.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <type_traits>
 #include <vector>
+
+#include "tests/support/WallClockBench.h"
 
 namespace testsupport {
 
@@ -66,10 +69,27 @@ double BestSeconds(int runs, F work) {
 // shares, steadier from one run of a benchmark to the next than the best of wall-clock times.
 template <class F>
 double MedianCpuSeconds(int runs, F work) {
-  std::vector<double> seconds = TimedRuns<ThreadCpuClock>(runs, work);
-  std::sort(seconds.begin(), seconds.end());
-  const size_t middle = seconds.size() / 2;
-  return seconds.size() % 2 ? seconds[middle] : (seconds[middle - 1] + seconds[middle]) / 2;
+  return Median(TimedRuns<ThreadCpuClock>(runs, work));
+}
+
+// The thread's CPU seconds of each contender in `rounds` rounds, in each of which every contender runs
+// once, in turn: a machine whose load changes slows a round, not one contender's rounds (the run of a
+// ratio measured one side after the other moved from 0.92x to 1.79x). Two untimed rounds first: a
+// contender's first rounds grow the heap to what its work needs, page by page, which the rounds after
+// them (and a program that does the work again and again) do not pay. What a contender returns is freed
+// after the clock stops.
+template <class... F>
+std::array<std::vector<double>, sizeof...(F)> CpuSecondsInTurns(int rounds, F... work) {
+  std::array<std::vector<double>, sizeof...(F)> seconds;
+  for (int round = -2; round < rounds; ++round) {
+    const auto turn = [&](auto& contender, std::vector<double>& out) {
+      const double s = TimedRuns<ThreadCpuClock>(1, contender)[0];
+      if (round >= 0) out.push_back(s);
+    };
+    size_t k = 0;
+    (turn(work, seconds[k++]), ...);
+  }
+  return seconds;
 }
 
 // Bytes the allocator has handed out and not taken back.

@@ -1,6 +1,6 @@
 // The timing helper of the benchmarks that run under Wine, where the native helpers' allocator and
-// thread-clock calls (Bench.h) do not exist: the best wall-clock time of several runs, and the median of
-// timings taken in turns.
+// thread-clock calls (Bench.h) do not exist: the best wall-clock time of several runs, the median of
+// timings taken in turns, and the ratios of two contenders' turns (which the native benchmarks share).
 #pragma once
 
 #include <algorithm>
@@ -27,6 +27,23 @@ inline double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const size_t middle = values.size() / 2;
   return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The ratios of `mine` to `other` round by round (both ran in the same round): their median, least and
+// most. A ratio of one round's times is what a machine busy with other work moves least; the range says
+// how much it moved all the same.
+struct TRatio {
+  double median = 0, least = 0, most = 0;
+};
+inline TRatio RoundRatios(const std::vector<double>& mine, const std::vector<double>& other) {
+  std::vector<double> ratios;
+  for (size_t i = 0; i < mine.size() && i < other.size(); ++i) ratios.push_back(mine[i] / other[i]);
+  TRatio r;
+  if (ratios.empty()) return r;
+  r.median = Median(ratios);
+  r.least = *std::min_element(ratios.begin(), ratios.end());
+  r.most = *std::max_element(ratios.begin(), ratios.end());
+  return r;
 }
 
 }  // namespace testsupport

@@ -9,7 +9,7 @@ trap 'rm -rf "$scratch"' EXIT
 # The stand-in answers each kind of call with the status its case gives, writes a timeout's unit as
 # libFuzzer does, and fails (99) if the run is not at the lowest priority or a second look is not at the
 # test's own.
-fake=$scratch/fake-fuzzer
+fake=$scratch/fake_fuzzer
 cat >"$fake" <<'EOF'
 #!/usr/bin/env bash
 mode=alone niceness=$BASE_NICENESS
@@ -21,6 +21,7 @@ echo "$mode" >>"$CALLS"
 [ "$(nice)" = "$niceness" ] || { echo "$mode at niceness $(nice)"; exit 99; }
 status_var=STATUS_${mode^^}
 status=${!status_var}
+[ "$mode" != run ] || echo "stat::number_of_executed_units: 1234"
 if [ "$mode" = run ] && [ "$status" = 70 ] && [ "$UNIT_WRITTEN" = yes ]; then
   echo slow >"$WORK/timeout-1"
   echo "Test unit written to $WORK/timeout-1"
@@ -57,5 +58,11 @@ crashes_alone              70 1  0  yes  1   run,alone         yes
 replay_finds_a_crash       70 0  1  yes  1   run,alone,replay  yes
 timeout_without_a_unit     70 0  0  no   70  run               no
 EOF
+# Every run says its speed, as the test's output shows it.
+if ! grep -Eq '^fuzz fake: 1234 runs in [0-9.]+ s, [0-9]+ runs/s$' "$scratch/passes/output"; then
+  echo "FAIL: the run's speed is not said:"
+  sed 's/^/    /' "$scratch/passes/output"
+  failures=$((failures + 1))
+fi
 ((failures == 0)) && echo "all cases passed"
 exit $((failures > 0))

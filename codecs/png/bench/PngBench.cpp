@@ -1,6 +1,9 @@
 // Benchmark: decoding of PNG images of every colour type and depth (plain and interlaced, 8- and 16-bit)
 // by the chunk codec and by the second reader, beside libpng in the same run, as milliseconds per image
 // and ratios; and encoding by the chunk codec beside libpng at the same compression level and filter.
+// The contenders of an image run in turns, round after round, in the thread's CPU time; a ratio is the
+// median of the rounds' ratios, with their range, so that a machine whose load changes moves the rounds
+// of all alike.
 // The images, 1024 x 768, written by libpng: photo-like (gradients with noise) in every colour type and
 // depth, and the pictures programs mostly keep as PNG: screenshots and charts, flat and highly compressed,
 // in RGB, RGBA, palette and grey.
@@ -13,10 +16,12 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "codecs/png/PngFile.h"
 #include "codecs/png/PngReader.h"
+#include "tests/support/Bench.h"
 #include "toolkit/rtl/MemoryStream.h"
 
 using namespace tk;
@@ -192,22 +197,33 @@ struct MemoryBitmap : TPngBitmapTarget {
   Byte* TargetRow(int row) override { return Pixels.data() + std::size_t(row) * Stride; }
 };
 
-// Milliseconds per run: repeated until half a second has passed, the best of three rounds.
-double Time(const std::function<void()>& run) {
-  using clock = std::chrono::steady_clock;
-  double best = 1e30;
-  for (int round = 0; round < 3; ++round) {
-    int count = 0;
-    const auto start = clock::now();
-    double elapsed = 0;
-    do {
-      run();
-      ++count;
-      elapsed = std::chrono::duration<double, std::milli>(clock::now() - start).count();
-    } while (elapsed < 500 / 3.0);
-    best = std::min(best, elapsed / count);
-  }
-  return best;
+// Milliseconds per run of each contender in each of 7 rounds, in which every contender runs in turn,
+// repeated until 50 ms of its thread's CPU time have passed; one round first, untimed.
+std::vector<std::vector<double>> InTurns(const std::vector<std::function<void()>>& contenders) {
+  using clock = testsupport::ThreadCpuClock;
+  std::vector<std::vector<double>> ms(contenders.size());
+  for (int round = -1; round < 7; ++round)
+    for (std::size_t k = 0; k < contenders.size(); ++k) {
+      int count = 0;
+      const auto start = clock::now();
+      double elapsed = 0;
+      do {
+        contenders[k]();
+        ++count;
+        elapsed = std::chrono::duration<double, std::milli>(clock::now() - start).count();
+      } while (elapsed < 50);
+      if (round >= 0) ms[k].push_back(elapsed / count);
+    }
+  return ms;
+}
+
+// A contender's median time and its ratio to libpng's rounds: "12.34 (1.05x 0.98-1.10)".
+std::string Beside(const std::vector<double>& ms, const std::vector<double>& peer) {
+  const testsupport::TRatio r = testsupport::RoundRatios(ms, peer);
+  char text[64];
+  std::snprintf(text, sizeof text, "%9.2f (%4.2fx %4.2f-%4.2f)", testsupport::Median(ms), r.median, r.least,
+                r.most);
+  return text;
 }
 
 }  // namespace
@@ -245,47 +261,47 @@ int main(int argc, char** argv) {
                         {"chart palette 4", 3, 4, false, Picture::Chart},
                         {"chart grey 8", 0, 8, false, Picture::Chart}};
   std::printf("Decoding %d x %d images, ms per image (ratio to libpng)\n", W, H);
-  std::printf("%-22s %9s %18s %18s\n", "image", "libpng", "chunk codec", "second reader");
+  std::printf("%-22s %9s %27s %27s\n", "image", "libpng", "chunk codec", "second reader");
   for (const Case& c : cases) {
     if (only && std::strcmp(only, c.Name) != 0) continue;
     const auto rows = MakeRows(c);
     const std::vector<Byte> file = LibpngEncode(c, rows, 6, PNG_ALL_FILTERS);
     std::vector<Byte> pixels;
-    const double peer = Time([&] { LibpngDecode(file, pixels); });
     TMemoryStream stream;
     stream.Write(file.data(), Longint(file.size()));
-    const double chunk = Time([&] {
-      stream.SetPosition(0);
-      TPngFile png;
-      png.ReadPng(&stream);
-    });
-    const double reader = Time([&] {
-      stream.SetPosition(0);
-      TColorManager converter;
-      MemoryBitmap bitmap;
-      TPngReader(converter, bitmap).LoadFromStream(&stream);
-    });
-    std::printf("%-22s %9.2f %9.2f (%4.2fx) %9.2f (%4.2fx)\n", c.Name, peer, chunk, chunk / peer, reader,
-                reader / peer);
+    const auto ms = InTurns({[&] { LibpngDecode(file, pixels); },
+                             [&] {
+                               stream.SetPosition(0);
+                               TPngFile png;
+                               png.ReadPng(&stream);
+                             },
+                             [&] {
+                               stream.SetPosition(0);
+                               TColorManager converter;
+                               MemoryBitmap bitmap;
+                               TPngReader(converter, bitmap).LoadFromStream(&stream);
+                             }});
+    std::printf("%-22s %9.2f %s %s\n", c.Name, testsupport::Median(ms[0]), Beside(ms[1], ms[0]).c_str(),
+                Beside(ms[2], ms[0]).c_str());
   }
   if (decodeOnly) return 0;
   std::printf("\nEncoding (level 7, Sub filter), ms per image (ratio to libpng)\n");
-  std::printf("%-22s %9s %18s\n", "image", "libpng", "chunk codec");
+  std::printf("%-22s %9s %27s\n", "image", "libpng", "chunk codec");
   for (const Case& c : cases) {
     if (c.Depth == 2) continue;  // the chunk codec writes 2-bit images at 4 bits
     const auto rows = MakeRows(c);
     const std::vector<Byte> file = LibpngEncode(c, rows, 7, PNG_FILTER_SUB);
-    const double peer = Time([&] { LibpngEncode(c, rows, 7, PNG_FILTER_SUB); });
     TMemoryStream in;
     in.Write(file.data(), Longint(file.size()));
     in.SetPosition(0);
     TPngFile png;
     png.ReadPng(&in);
-    const double ours = Time([&] {
-      TMemoryStream out;
-      png.WritePng(&out);
-    });
-    std::printf("%-22s %9.2f %9.2f (%4.2fx)\n", c.Name, peer, ours, ours / peer);
+    const auto ms = InTurns({[&] { LibpngEncode(c, rows, 7, PNG_FILTER_SUB); },
+                             [&] {
+                               TMemoryStream out;
+                               png.WritePng(&out);
+                             }});
+    std::printf("%-22s %9.2f %s\n", c.Name, testsupport::Median(ms[0]), Beside(ms[1], ms[0]).c_str());
   }
   return 0;
 }

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
 #include "net/core/Exceptions.h"
 #include "net/core/tests/BytesText.h"
 #include "net/core/tests/ZLibInflater.h"
+#include "tests/support/AllocatedBytes.h"
 #include "tests/support/Table.h"
 #include "toolkit/rtl/MemoryStream.h"
 
@@ -19,6 +21,7 @@ namespace {
 
 using nettest::Contents;
 using nettest::GzipMember;
+using nettest::GzipOfZeros;
 using nettest::TZLibInflater;
 
 std::string Header(Byte flags, char id1 = '\x1f', char id2 = '\x8b') {
@@ -128,6 +131,60 @@ TEST(NetZLibCompressorBase, DeflateBodiesGoToInflationAsTheyArrived) {
   EXPECT_EQ(Contents(out), "deflate-data");
   EXPECT_EQ(in.Position(), in.Size() - 4);
 }
+
+#ifdef ZELMO_COUNTS_ALLOCATIONS
+// The most bytes the process held at once while `Watching`, a block and its successor both counted while
+// a growing stream moves its bytes.
+std::atomic<bool> Watching{false};
+std::atomic<size_t> MostHeld{0};
+void NoteHeld(const volatile void*, size_t) {
+  if (!Watching) return;
+  const size_t now = __sanitizer_get_current_allocated_bytes();
+  for (size_t most = MostHeld; now > most && !MostHeld.compare_exchange_weak(most, now);) {
+  }
+}
+void IgnoreFree(const volatile void*) {}
+
+// A body inflating into a memory stream takes room as it inflates: a body under the limit is held about
+// once, and needs no block of the limit's size; a bomb stops at the limit with the error it has always
+// had. Measured natively, where the allocator tells what the process holds.
+TEST(NetZLibCompressorBase, AMemoryStreamGrowsWithTheBodyUpToTheLimit) {
+  constexpr Int64 MiB = Int64{1} << 20;
+  static const int hooked = __sanitizer_install_malloc_and_free_hooks(&NoteHeld, &IgnoreFree);
+  ASSERT_GT(hooked, 0);
+  struct Row {
+    const char* name;
+    Int64 size;
+    Int64 kept;
+    const char* error;
+  } rows[] = {
+      {"an honest 40 MiB body inflates whole", 40 * MiB, 40 * MiB, ""},
+      {"a 300 MiB bomb stops at the limit", 300 * MiB, 256 * MiB,
+       "The decoded body exceeds the limit of 268435456 bytes."},
+  };
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    TMemoryStream in, out;
+    Load(in, GzipOfZeros(r.size));
+    TZLibInflater c(nullptr);
+    std::string error;
+    const size_t before = __sanitizer_get_current_allocated_bytes();
+    MostHeld = before;
+    Watching = true;
+    try {
+      c.DecompressGzip(&in, &out);
+    } catch (const ENetException& e) {
+      error = e.Message;
+    }
+    Watching = false;
+    EXPECT_EQ(error, r.error);
+    EXPECT_EQ(out.Size(), r.kept);
+    // A block and the one it grows into are held together for a moment: twice and a half of what the
+    // body holds at most, never the limit for a body far below it.
+    const Int64 most = static_cast<Int64>(MostHeld - before);
+    EXPECT_LT(most, r.kept * 5 / 2) << "held at most " << most / MiB << " MiB for " << r.kept / MiB << " MiB";
+  });
+}
+#endif
 
 }  // namespace
 }  // namespace tk

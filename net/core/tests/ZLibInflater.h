@@ -4,10 +4,12 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <string>
 
 #include "net/core/Exceptions.h"
 #include "net/core/ZLibCompressorBase.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/Stream.h"
 
 namespace nettest {
@@ -21,6 +23,8 @@ class TZLibInflater : public tk::TNetZLibCompressorBase {
     input->Seek(tk::Int64{2}, tk::soCurrent);
     z_stream z{};
     inflateInit2(&z, -15);
+    // The output may raise (the limit of the inflated size) in the middle.
+    tk::ScopeGuard end([&] { inflateEnd(&z); });
     unsigned char in[512], out[4096];
     int status = Z_OK;
     while (status != Z_STREAM_END) {
@@ -36,7 +40,6 @@ class TZLibInflater : public tk::TNetZLibCompressorBase {
       if (output) output->WriteBuffer(out, static_cast<tk::Longint>(sizeof out - z.avail_out));
     }
     const uInt unread = z.avail_in;
-    inflateEnd(&z);
     if (status != Z_STREAM_END) throw tk::ENetException("inflate failed");
     input->Seek(-static_cast<tk::Int64>(unread), tk::soCurrent);
   }
@@ -53,6 +56,32 @@ inline std::string GzipMember(const std::string& data) {
   z.avail_out = static_cast<uInt>(out.size());
   deflate(&z, Z_FINISH);
   out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+// A gzip member of `size` zero bytes, made a slice at a time (the test holds no inflated copy).
+inline std::string GzipOfZeros(tk::Int64 size) {
+  z_stream z{};
+  deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
+  const std::string zeros(1 << 20, '\0');
+  std::string out;
+  char room[1 << 16];
+  for (tk::Int64 left = size;;) {
+    const tk::Int64 slice = std::min<tk::Int64>(left, static_cast<tk::Int64>(zeros.size()));
+    left -= slice;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+    z.avail_in = static_cast<uInt>(slice);
+    const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+    int status = Z_OK;
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(room);
+      z.avail_out = sizeof room;
+      status = deflate(&z, flush);
+      out.append(room, sizeof room - z.avail_out);
+    } while (z.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+    if (left == 0) break;
+  }
   deflateEnd(&z);
   return out;
 }

@@ -92,21 +92,13 @@ inline const TRun& MedianRun(const std::vector<TRun>& runs) {
   return *sorted[(sorted.size() - 1) / 2];
 }
 
-// The ratios of `mine` to `other` round by round (both ran in the same round): their median, least and
-// most.
-struct TRatio {
-  double median = 0, least = 0, most = 0;
-};
+using testsupport::TRatio;
+// The ratios of `mine` to `other` round by round (testsupport::RoundRatios).
 inline TRatio RoundRatios(const std::vector<TRun>& mine, const std::vector<TRun>& other) {
-  std::vector<double> ratios;
-  for (size_t i = 0; i < mine.size() && i < other.size(); ++i)
-    ratios.push_back(mine[i].seconds / other[i].seconds);
-  TRatio r;
-  if (ratios.empty()) return r;
-  r.median = Median(ratios);
-  r.least = *std::min_element(ratios.begin(), ratios.end());
-  r.most = *std::max_element(ratios.begin(), ratios.end());
-  return r;
+  std::vector<double> a, b;
+  for (const TRun& r : mine) a.push_back(r.seconds);
+  for (const TRun& r : other) b.push_back(r.seconds);
+  return testsupport::RoundRatios(a, b);
 }
 
 // Prints a contender's line: its median time of a round and per request, the connections it opened in

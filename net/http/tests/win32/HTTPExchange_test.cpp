@@ -37,6 +37,7 @@ namespace {
 using nettest::Contents;
 using nettest::EncodedQueryText;
 using nettest::GzipMember;
+using nettest::GzipOfZeros;
 using nettest::HttpPeerPort;
 using nettest::kTranslatePath;
 using nettest::PrepareLikeTheTranslator;
@@ -871,33 +872,6 @@ TEST(NetHTTPExchange, AnAnswerBeforeAResetDuringTheUploadIsTheOutcome) {
     EXPECT_FALSE(c->IsConnected());
   });
 }
-
-// A gzip member of `size` zero bytes, made a slice at a time (the test holds no inflated copy).
-std::string GzipOfZeros(Int64 size) {
-  z_stream z{};
-  deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
-  const std::string zeros(1 << 20, '\0');
-  std::string out;
-  char room[1 << 16];
-  for (Int64 left = size;;) {
-    const Int64 slice = std::min<Int64>(left, static_cast<Int64>(zeros.size()));
-    left -= slice;
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
-    z.avail_in = static_cast<uInt>(slice);
-    const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
-    int status = Z_OK;
-    do {
-      z.next_out = reinterpret_cast<Bytef*>(room);
-      z.avail_out = sizeof room;
-      status = deflate(&z, flush);
-      out.append(room, sizeof room - z.avail_out);
-    } while (z.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
-    if (left == 0) break;
-  }
-  deflateEnd(&z);
-  return out;
-}
-
 size_t WorkingSet() {
   PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof counters;
