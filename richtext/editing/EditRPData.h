@@ -412,10 +412,14 @@ class TRPEditRPData : public TRichPaneRPData {
   // ---------------------------------------------------------------------- the drop caret of OLE drags
   // A control's root document keeps the record (document flag rpdfRootData); others answer their root's.
   TRPDragDropCaretInfo* GetDragDropCaretInfo() override;
-  // Counts one drag over the control, making the record on the first (root documents only).
+  // Counts one drag over the control, making the record on the first; a document that is no root counts
+  // with its root's record.
   void AcquireDragDropCaretInfo();
   // Counts one drag less; the record goes with the last.
   void ReleaseDragDropCaretInfo();
+  // The editing document whose record counts this one's drags: this one for a root, else the root
+  // document (nil when that is no editing document).
+  TRPEditRPData* DropCaretKeeper();
   std::unique_ptr<TRPDragDropCaretInfo> DragDropCaretInfo;
 
  protected:

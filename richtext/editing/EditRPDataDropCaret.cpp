@@ -8,13 +8,30 @@ TRPDragDropCaretInfo* TRPEditRPData::GetDragDropCaretInfo() {
   return TRichPaneRPData::GetDragDropCaretInfo();
 }
 
+TRPEditRPData* TRPEditRPData::DropCaretKeeper() {
+  if (GetFlags() & rpdfRootData) return this;
+  // A cell editor's document: a drag over the cell is shown by the record of the document around it,
+  // which is where the drop caret is looked up too.
+  auto* root = dynamic_cast<TRPEditRPData*>(GetFormattedRoot());
+  return root != this ? root : nullptr;
+}
+
 void TRPEditRPData::AcquireDragDropCaretInfo() {
-  if (!(GetFlags() & rpdfRootData)) return;
+  TRPEditRPData* keeper = DropCaretKeeper();
+  if (keeper != this) {
+    if (keeper) keeper->AcquireDragDropCaretInfo();
+    return;
+  }
   if (!DragDropCaretInfo) DragDropCaretInfo = std::make_unique<TRPDragDropCaretInfo>();
   ++DragDropCaretInfo->RefCount;
 }
 
 void TRPEditRPData::ReleaseDragDropCaretInfo() {
+  TRPEditRPData* keeper = DropCaretKeeper();
+  if (keeper != this) {
+    if (keeper) keeper->ReleaseDragDropCaretInfo();
+    return;
+  }
   if (!DragDropCaretInfo) return;
   if (--DragDropCaretInfo->RefCount <= 0) DragDropCaretInfo.reset();
 }

@@ -23,6 +23,9 @@ bool TCustomRPFormattedData::MakeRPFBlock(AnsiString& block, TColor color, TRPBa
 
 bool TCustomRPFormattedData::RenderDragFormat(TRPDragFormat format, AnsiString& block, TColor color,
                                               TRPBackground* background) {
+  // A selection in a cell being edited is the editor's: this document's own is only where the cell is.
+  if (TCustomRPFormattedData* inplace = GetActiveInplaceData())
+    return inplace->RenderDragFormat(format, block, color, background);
   block.clear();
   switch (format) {
     case TRPDragFormat::RPF:

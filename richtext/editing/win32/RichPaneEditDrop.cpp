@@ -423,13 +423,15 @@ DWORD TCustomRichPaneEdit::OleDrop(IDataObject* data, bool move, DWORD keyState,
   TDropInsertState state;
   bool moveGroup = false;
   bool historyLent = false;
+  bool movedFromInner = false;  // the moved selection was in an editor inside this one
   bool inserted = false;
   ScopeGuard finish([&] {
     releaseCaret();
     EndDropInsert(state);
     if (moveGroup) {
       root->SetUndoGroupMode(false);
-      if (!inserted) {
+      // A cell editor's deletion with undo off left no record to take back.
+      if (!inserted && root->UndoList->Count() > 0) {
         // The moved data did not arrive: the deletion is taken back, so that nothing is lost.
         root->UndoList->Undo(root);
         root->RedoList->Clear();
@@ -465,15 +467,22 @@ DWORD TCustomRichPaneEdit::OleDrop(IDataObject* data, bool move, DWORD keyState,
   if (!target->CanInsertAt(itemNo, offs)) return DROPEFFECT_NONE;
 
   Word ownFormat = 0;
-  if (RPData()->IsDragging() && DropSource()) {
+  // A drag from any editor of this one's tree (a cell's selection too) runs from the root editor, whose
+  // drag source renders the selection of the innermost editor.
+  TCustomRichPaneEdit* dragger = GetRootEditor();
+  TRPDropSource* ownSource = dragger->RPData()->IsDragging() ? dragger->DropSource() : nullptr;
+  if (ownSource) {
     // Taken now: a move deletes the dragged selection before the insertion.
     ownFormat = GetOwnDragFormat();
-    if (ownFormat != 0 && !DropSource()->GetDataInFormat(ownFormat)) ownFormat = 0;
+    if (ownFormat != 0 && !ownSource->GetDataInFormat(ownFormat)) ownFormat = 0;
     if (move) {
       if (HandleAllocated()) SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
+      // The dragged selection: in this editor's document or in the cell editor open inside it.
+      TRPEditRPData* selected = GetActiveEditor()->EditData();
       // With undo off the deletion is recorded all the same until the data has arrived, so that a failed
-      // insertion gives the dragged selection back; the record goes afterwards.
-      if (root->UndoList->Limit == 0) {
+      // insertion gives the dragged selection back; the record goes afterwards. A selection in a cell
+      // editor is recorded there, and that editor may close before the data arrives: nothing is lent.
+      if (root->UndoList->Limit == 0 && selected == root) {
         root->UndoList->Limit = 1;
         historyLent = true;
       }
@@ -484,12 +493,14 @@ DWORD TCustomRichPaneEdit::OleDrop(IDataObject* data, bool move, DWORD keyState,
       // The drop point follows the deletion, counted as characters of the whole document.
       int first, last;
       Longint firstOffs, lastOffs;
-      root->GetSelectionBounds(first, last, firstOffs, lastOffs, true);
+      selected->GetSelectionBounds(first, last, firstOffs, lastOffs, true);
       const int dropPos = LinearPos(root, target, itemNo, offs);
-      const int selStart = LinearPos(root, root, first, firstOffs);
-      const int selEnd = LinearPos(root, root, last, lastOffs);
+      const int selStart = LinearPos(root, selected, first, firstOffs);
+      const int selEnd = LinearPos(root, selected, last, lastOffs);
+      movedFromInner = selected != root;
       DeleteSelection();
-      RPData()->State &= ~rpstDragMayDelete;
+      // The drag's runner must not delete it again once the drag is over.
+      dragger->RPData()->State &= ~rpstDragMayDelete;
       if (dropPos >= 0 && selStart >= 0 && selEnd >= selStart) {
         int position = dropPos >= selEnd ? dropPos - (selEnd - selStart) : dropPos;
         TCustomRPData* found = nullptr;
@@ -507,6 +518,9 @@ DWORD TCustomRichPaneEdit::OleDrop(IDataObject* data, bool move, DWORD keyState,
   Longint handlerEffect = 0;
   inserted = InsertDroppedData(data, ownFormat, move, keyState, pos, allowedEffects, state, handlerEffect);
   if (!inserted) return DROPEFFECT_NONE;
+  // Moved out of one cell into another, whose editor opened for it: the target's steps join the move's
+  // group, beside the source cell's deletion, so that one undo takes back both.
+  if (movedFromInner) root->FinishInnerEditing();
   if (handlerEffect != 0) return static_cast<DWORD>(handlerEffect);
   return move ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
 }

@@ -11,6 +11,52 @@ namespace tk {
 
 namespace {
 
+// Steps of another of the table's cells that the open group holds already (text dragged from one cell to
+// another: the source cell's editor closed inside the drop's group) and the cell's steps become one record
+// that replays both at once: two records that each open an editor to replay would close each other's.
+// Entries of different cells only, whose order does not matter. False when nothing was joined.
+bool JoinCellSteps(TRPUndoInfos* group, TRPUndoList* history, int itemNo, int row, int col, bool redo) {
+  for (int i = group ? group->Count() - 1 : -1; i >= 0; --i) {
+    TRPUndoInfo* held = group->Records(i);
+    if (auto* multi = dynamic_cast<TRPUndoMultiCellsModify*>(held);
+        multi && multi->ItemNo == itemNo && multi->ForRedo == redo) {
+      for (int e = 0; e < multi->RowIndexes.Count(); ++e)
+        if (multi->RowIndexes[e] == row && multi->ColIndexes[e] == col) return false;
+      multi->TakeGroups(row, col, history, 0);
+      return true;
+    }
+    auto* single = dynamic_cast<TRPUndoCellModify*>(held);
+    if (!single || single->ItemNo != itemNo || single->IsRedo != redo || !single->UndoList) continue;
+    if (single->Row == row && single->Col == col) return false;
+    auto* joined = Create<TRPUndoMultiCellsModify>();
+    joined->ItemNo = itemNo;
+    joined->ForRedo = redo;
+    joined->UndoList = Create<TRPUndoList>(single->UndoList->FRPData);
+    joined->TakeGroups(single->Row, single->Col, single->UndoList, 0);
+    joined->TakeGroups(row, col, history, 0);
+    TRPUndoList* list = single->FList;
+    group->Delete(i);
+    group->Add(joined);
+    joined->FList = list;
+    return true;
+  }
+  return false;
+}
+
+// Whether the open group holds steps of a cell of another table, which a record of this table's cells
+// beside them would break (see JoinCellSteps).
+bool HoldsOtherTablesCellSteps(const TRPUndoList* list, int itemNo) {
+  const TRPUndoInfos* group = list->GroupModeCount > 0 ? list->LastGroup() : nullptr;
+  for (int i = 0; group && i < group->Count(); ++i) {
+    const TRPUndoInfo* held = group->Records(i);
+    const auto* cells = dynamic_cast<const TRPCompositeUndo*>(held);
+    const bool cellSteps =
+        dynamic_cast<const TRPUndoCellModify*>(held) || dynamic_cast<const TRPUndoMultiCellsModify*>(held);
+    if (cellSteps && cells->ItemNo != itemNo) return true;
+  }
+  return false;
+}
+
 // The cell's steps become one step of the document's list: a group of the editor's last action's type and
 // caption holding one record, which replays them in the cell (ReplayCellHistory).
 void HandOverCellHistory(TRPEditRPData* document, TRPUndoList* destination, TOwned<TRPUndoList> history,
@@ -21,6 +67,9 @@ void HandOverCellHistory(TRPEditRPData* document, TRPUndoList* destination, TOwn
   const bool opened = redo ? document->BeginRedoGroup(TRPUndoType::rputModifyItem, "")
                            : document->BeginUndoGroup(TRPUndoType::rputModifyItem, /*finishInner=*/false);
   if (!opened) return;
+  if (JoinCellSteps(destination->LastGroup(), history.get(), table->GetUndoItemNo(), editor->Row, editor->Col,
+                    redo))
+    return;
   auto* record = Create<TRPUndoCellModify>();
   record->Kind = TRPUndoKind::rpukModifyItem;
   record->Row = editor->Row;
@@ -197,6 +246,8 @@ void TRPTableItemInfo::TransferEditorUndo(bool final) {
   if (!editor || !doc) return;
   TRPEditRPData* data = editor->EditData();
   auto handOver = [&](TOwned<TRPUndoList>& from, TRPUndoList* to, bool redo) {
+    // Not beside another table's cell steps: the open editor keeps its own.
+    if (!final && from->Count() > 0 && HoldsOtherTablesCellSteps(to, GetUndoItemNo())) return;
     const Longint limit = from->Limit;
     TOwned<TRPUndoList> fresh{Create<TRPUndoList>(from->FRPData)};
     fresh->Limit = final ? 0 : limit;

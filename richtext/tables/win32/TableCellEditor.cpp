@@ -93,6 +93,11 @@ void TRPTableInplaceRPData::ScrollToShowRect(Longint x, Longint y, Longint heigh
   outer->ScrollToShowRect(x + GetHOffs() + editor->Left(), y + GetVOffs() + editor->Top(), height, width);
 }
 
+bool TRPTableInplaceRPData::IsDragging() {
+  TCustomRPFormattedData* root = GetFormattedRoot();
+  return root != this ? root->IsDragging() : TRPEditRPData::IsDragging();
+}
+
 void TRPTableInplaceRPData::DoJump(Longint id) {
   TRPTableInplaceEdit* editor = Editor();
   if (!editor) return;

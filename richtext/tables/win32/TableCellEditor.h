@@ -46,6 +46,9 @@ class TRPTableInplaceRPData : public TRPEditRPData {
   AnsiString DoItemHint(TCustomRPFormattedData* rpData, int itemNo, const AnsiString& hint) override;
   void GetOriginOffset(Longint& x, Longint& y) override;
   void ScrollToShowRect(Longint x, Longint y, Longint height, Longint width) override;
+  // A press inside the cell's selection starts the drag from the outermost document's control, whose
+  // drag source renders and deletes the cell's selection: that drag is this document's too.
+  bool IsDragging() override;
   // Jumps and double-clicks fire on the control of the outermost document.
   void DoJump(Longint id) override;
   void DoRPDblClick(const AnsiString& word, Longint styleNo) override;

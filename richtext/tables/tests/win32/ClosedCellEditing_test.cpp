@@ -16,6 +16,7 @@
 #include "richtext/model/win32/RichPaneFormats.h"
 #include "richtext/tables/TableCellData.h"
 #include "richtext/tables/TableItemInfo.h"
+#include "richtext/tables/tests/TableTexts.h"
 #include "richtext/tables/win32/TableCellEditor.h"
 #include "toolkit/controls/Clipboard.h"
 #include "toolkit/controls/DataObject.h"
@@ -25,24 +26,7 @@ namespace tk {
 namespace {
 
 using namespace std::string_literals;
-
-// The document's text, items apart by "/", a table's cells as "[r,c:text]" and their nested tables alike.
-std::string DeepTexts(TCustomRPData* d) {
-  std::string s;
-  for (int i = 0; i < d->GetItemCount(); ++i) {
-    if (i) s += "/";
-    if (auto* table = dynamic_cast<TRPTableItemInfo*>(d->GetItem(i))) {
-      for (int r = 0; r < table->Rows->Count(); ++r)
-        for (int c = 0; c < table->Rows->GetColCount(); ++c)
-          if (TRPTableCellData* cell = table->GetCell(r, c))
-            s += "[" + std::to_string(r) + "," + std::to_string(c) + ":" + DeepTexts(cell->GetContentData()) +
-                 "]";
-    } else {
-      s += d->GetItemText(i);
-    }
-  }
-  return s;
-}
+using test::DeepTexts;
 
 class ClosedCellEditing : public controlstest::TFormTest {
  protected:
