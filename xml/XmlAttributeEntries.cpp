@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "toolkit/rtl/Strings.h"
 #include "xml/XmlNodePool.h"
 
 namespace tk {
@@ -54,6 +55,7 @@ void TXmlAttributeEntries::reserve(size_t count, size_t bytes, TXmlNodePool* poo
   static_assert(alignof(TBlock) <= TXmlNodePool::Alignment);
   FBlock = static_cast<TBlock*>(pool->Allocate(sizeof(TBlock) + capacity));
   FBlock->Count = 0;
+  FBlock->HoldsList = 0;
   FBlock->Capacity = static_cast<std::uint32_t>(capacity);
   FBlock->Pooled = 1;
 }
@@ -80,6 +82,7 @@ std::unique_ptr<char[]> TXmlAttributeEntries::Regrow(size_t capacity) {
   }
   std::unique_ptr<char[]> old(FBlock && !FBlock->Pooled ? reinterpret_cast<char*>(FBlock) : nullptr);
   block->Count = static_cast<std::uint32_t>(count);
+  block->HoldsList = 0;
   block->Capacity = static_cast<std::uint32_t>(capacity);
   block->Pooled = 0;
   FBlock = block;
@@ -104,8 +107,20 @@ void TXmlAttributeEntries::replace(size_t index, std::string_view entry) { Rebui
 void TXmlAttributeEntries::erase(size_t index) { Rebuild(index, nullptr); }
 
 void TXmlAttributeEntries::clear() {
+  if (FBlock && FBlock->HoldsList) delete *ListSlot();
   if (FBlock && !FBlock->Pooled) delete[] reinterpret_cast<char*>(FBlock);
   FBlock = nullptr;
+}
+
+void TXmlAttributeEntries::SetList(std::unique_ptr<TStringList> list) {
+  clear();
+  auto* block = reinterpret_cast<TBlock*>(new char[sizeof(TBlock) + sizeof(TStringList*)]);
+  block->Count = 0;
+  block->HoldsList = 1;
+  block->Capacity = 0;
+  block->Pooled = 0;
+  FBlock = block;
+  *ListSlot() = list.release();
 }
 
 }  // namespace tk

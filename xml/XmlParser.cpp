@@ -719,7 +719,7 @@ void TXmlParser::ParseTagText(TXmlNode* node, std::string_view text) {
     first = 1;
   }
   if (first == tokens_.Count()) return;
-  if (!node->attributes_)
+  if (!node->AttributeList())
     node->entries_.reserve(tokens_.Count() - first, tokens_.Bytes(first), PoolFor(node));
   for (size_t i = first; i < tokens_.Count(); ++i) {
     const std::string_view entry = tokens_.TokenView(i, joined);
@@ -792,7 +792,7 @@ bool TXmlParser::ReadPlainStartTag(TXmlNode* node, bool& empty) {
     NameNode(node, name);
   }
   if (!FPlainEntries.empty()) {
-    if (!node->attributes_) node->entries_.reserve(FPlainEntries.size(), bytes, PoolFor(node));
+    if (!node->AttributeList()) node->entries_.reserve(FPlainEntries.size(), bytes, PoolFor(node));
     for (std::string_view entry : FPlainEntries) node->AppendAttribute(entry);
   }
   src_.Skip(i);
