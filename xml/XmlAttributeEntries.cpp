@@ -71,6 +71,21 @@ void TXmlAttributeEntries::push_back(std::string_view entry) {
   ++FBlock->Count;
 }
 
+void TXmlAttributeEntries::assign(const std::string_view* entries, size_t count, size_t bytes,
+                                  TXmlNodePool* pool) {
+  clear();
+  if (count == 0) return;
+  reserve(count, bytes, pool);
+  char* room = FBlock->Room();
+  size_t end = 0;
+  for (size_t k = 0; k < count; ++k) {
+    std::memcpy(room + end, entries[k].data(), entries[k].size());
+    end += entries[k].size();
+    SetEndOf(k, end);
+  }
+  FBlock->Count = static_cast<std::uint32_t>(count);
+}
+
 std::unique_ptr<char[]> TXmlAttributeEntries::Regrow(size_t capacity) {
   capacity = CheckedSum((capacity + kOffsetSize - 1) / kOffsetSize * kOffsetSize, 0);
   auto* block = reinterpret_cast<TBlock*>(new char[sizeof(TBlock) + capacity]);

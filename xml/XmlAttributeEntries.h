@@ -33,6 +33,9 @@ class TXmlAttributeEntries {
   // With a pool, the room of entries that have none yet comes from it: exactly as much, and no heap block.
   void reserve(size_t count, size_t bytes, TXmlNodePool* pool = nullptr);
   void push_back(std::string_view entry);
+  // The `count` entries, of `bytes` bytes in all, in place of none: what reserve and push_back of each
+  // come to, in one pass (a parse's start tag gives all its entries at once).
+  void assign(const std::string_view* entries, size_t count, size_t bytes, TXmlNodePool* pool = nullptr);
   void replace(size_t index, std::string_view entry);
   void erase(size_t index);
   // Frees the block, or the list.

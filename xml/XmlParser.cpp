@@ -792,8 +792,15 @@ bool TXmlParser::ReadPlainStartTag(TXmlNode* node, bool& empty) {
     NameNode(node, name);
   }
   if (!FPlainEntries.empty()) {
-    if (!node->AttributeList()) node->entries_.reserve(FPlainEntries.size(), bytes, PoolFor(node));
-    for (std::string_view entry : FPlainEntries) node->AppendAttribute(entry);
+    // A node new to the parse whose document does not sort attributes takes them all at once.
+    if (!node->listed_ && !node->AttributeList() && !(node->document_ && node->document_->SortedAttributes)) {
+      node->entries_.assign(FPlainEntries.data(), FPlainEntries.size(), bytes, PoolFor(node));
+      node->listed_ = true;
+      if (node->entries_.OnHeap()) node->NoteChange();
+    } else {
+      if (!node->AttributeList()) node->entries_.reserve(FPlainEntries.size(), bytes, PoolFor(node));
+      for (std::string_view entry : FPlainEntries) node->AppendAttribute(entry);
+    }
   }
   src_.Skip(i);
   return true;

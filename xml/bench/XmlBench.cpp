@@ -6,7 +6,8 @@
 // (XmlBenchDocuments.h). The contenders run in interleaved rounds (ours, pugixml, ours, ...), so that a
 // change in the machine's load weighs on both alike; each ratio is the median of the rounds' ratios, with
 // their range. Times are in the thread's CPU time, so that a machine other work shares weighs less on
-// them. A load is timed with the freeing of its document, as a program pays for both. pugixml parses as
+// them. A load is timed with the freeing of its document, as a program pays for both. libxml2, far slower,
+// is measured alone in a process of its own. pugixml parses as
 // its users have it keep what our load keeps: the declaration and the comments. Freed memory stays with
 // the process, so that every contender starts each round on memory its own work has warmed.
 // With "--default-allocator" freed memory goes back to the system as the C library's allocator does by
@@ -18,6 +19,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,7 +45,7 @@ using namespace tk;
 using namespace xmlbench;
 
 constexpr int kRounds = 9;
-// libxml2 takes several times our time: its goal (ours faster) needs no more rounds.
+// libxml2 takes several times our time: its goal (ours faster) needs no more rounds, and no interleaving.
 constexpr int kLibxml2Rounds = 3;
 constexpr int kSaveRounds = 5;
 
@@ -119,6 +121,33 @@ std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> LoadLibxml2(const std::string& text
           xmlFreeDoc};
 }
 
+struct TLibxml2Figures {
+  double Seconds;  // the median load and free
+  double Memory;   // bytes a loaded document keeps
+};
+
+// libxml2's figures, measured in a process of its own: its loads left the heap so that the next loads of
+// ours in the same process took several times their time (in the rounds right after it, and for the
+// documents after it).
+TLibxml2Figures MeasureLibxml2(const std::string& text) {
+  int fds[2];
+  TLibxml2Figures figures{0, 0};
+  if (pipe(fds) != 0) return figures;
+  const pid_t child = fork();
+  if (child == 0) {
+    const TRounds rounds = TRounds::Run(kLibxml2Rounds, [&] { return LoadLibxml2(text); });
+    figures = {rounds.MedianSeconds(0),
+               double(testsupport::HeapBytesKeptBy([&] { return LoadLibxml2(text); }))};
+    const ssize_t written = write(fds[1], &figures, sizeof figures);
+    _exit(written == sizeof figures ? 0 : 1);
+  }
+  close(fds[1]);
+  if (child < 0 || read(fds[0], &figures, sizeof figures) != sizeof figures) figures = {0, 0};
+  close(fds[0]);
+  if (child > 0) waitpid(child, nullptr, 0);
+  return figures;
+}
+
 void PrintRatio(const char* what, const TSpread& s) {
   std::printf("  %-28s %5.2fx (%4.2f to %4.2f)\n", what, s.Median, s.Low, s.High);
 }
@@ -131,8 +160,7 @@ void Measure(const char* name, const std::string& text) {
   LoadPugixml(text);
   const TRounds loads = TRounds::Run(
       kRounds, [&] { return LoadOurs(text); }, [&] { return LoadPugixml(text); });
-  const TRounds againstLibxml2 = TRounds::Run(
-      kLibxml2Rounds, [&] { return LoadOurs(text); }, [&] { return LoadLibxml2(text); });
+  const TLibxml2Figures libxml2 = MeasureLibxml2(text);
 
   const auto ours = LoadOurs(text);
   ours->FileEncoding = tcUtf8;
@@ -154,17 +182,17 @@ void Measure(const char* name, const std::string& text) {
 
   const size_t ourMemory = OurDocumentBytes([&] { return LoadOurs(text); });
   const size_t pugiMemory = testsupport::HeapBytesKeptBy([&] { return LoadPugixml(text); });
-  const size_t libxml2Memory = testsupport::HeapBytesKeptBy([&] { return LoadLibxml2(text); });
 
   std::printf("%s: %zu bytes, written by ours %zu\n", name, text.size(), saved);
   std::printf("  load+free MB/s (medians)     ours %.1f  pugixml %.1f  libxml2 %.1f\n",
-              mb / loads.MedianSeconds(0), mb / loads.MedianSeconds(1), mb / againstLibxml2.MedianSeconds(1));
+              mb / loads.MedianSeconds(0), mb / loads.MedianSeconds(1), mb / libxml2.Seconds);
   PrintRatio("load+free, ours/pugixml", loads.Ratio(1));
-  PrintRatio("load+free, ours/libxml2", againstLibxml2.Ratio(1));
+  std::printf("  %-28s %5.2fx (the medians' ratio)\n", "load+free, ours/libxml2",
+              loads.MedianSeconds(0) / libxml2.Seconds);
   PrintRatio("save, ours/pugixml", saves.Ratio(1));
   const double size = static_cast<double>(text.size());
   std::printf("  memory, times the file        ours %.2fx  pugixml %.2fx  libxml2 %.2fx\n",
-              double(ourMemory) / size, double(pugiMemory) / size, double(libxml2Memory) / size);
+              double(ourMemory) / size, double(pugiMemory) / size, libxml2.Memory / size);
 }
 
 // A document without its byte order mark and declaration, where the bytes themselves decide, against the
