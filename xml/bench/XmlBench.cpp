@@ -18,7 +18,6 @@
 // counting instructions (valgrind --tool=callgrind), which a loaded machine does not change.
 #include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
