@@ -118,6 +118,10 @@ bool IsXmlName(std::string_view name, bool utf8) {
   for (; ascii < name.size() && static_cast<Byte>(name[ascii]) < 0x80; ++ascii)
     if (!IsXmlNameChar(static_cast<Byte>(name[ascii]), ascii == 0)) return false;
   if (ascii == name.size()) return true;
+  // A control byte is part of no character in any code page, whatever a decoding makes of it beside a
+  // lead byte (a double-byte code page's converter takes it into a replacement character).
+  for (const char c : name.substr(ascii))
+    if (static_cast<Byte>(c) < 0x20 || c == 0x7F) return false;
   // Beyond ASCII the characters decide, not their bytes: the rest as UTF-16, pairs joined.
   WideString wide;
   if (utf8) {
