@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "toolkit/rtl/Strings.h"
 #include "xml/XmlNodePool.h"
 
 namespace tk {
@@ -54,6 +55,7 @@ void TXmlAttributeEntries::reserve(size_t count, size_t bytes, TXmlNodePool* poo
   static_assert(alignof(TBlock) <= TXmlNodePool::Alignment);
   FBlock = static_cast<TBlock*>(pool->Allocate(sizeof(TBlock) + capacity));
   FBlock->Count = 0;
+  FBlock->HoldsList = 0;
   FBlock->Capacity = static_cast<std::uint32_t>(capacity);
   FBlock->Pooled = 1;
 }
@@ -69,6 +71,21 @@ void TXmlAttributeEntries::push_back(std::string_view entry) {
   ++FBlock->Count;
 }
 
+void TXmlAttributeEntries::assign(const std::string_view* entries, size_t count, size_t bytes,
+                                  TXmlNodePool* pool) {
+  clear();
+  if (count == 0) return;
+  reserve(count, bytes, pool);
+  char* room = FBlock->Room();
+  size_t end = 0;
+  for (size_t k = 0; k < count; ++k) {
+    std::memcpy(room + end, entries[k].data(), entries[k].size());
+    end += entries[k].size();
+    SetEndOf(k, end);
+  }
+  FBlock->Count = static_cast<std::uint32_t>(count);
+}
+
 std::unique_ptr<char[]> TXmlAttributeEntries::Regrow(size_t capacity) {
   capacity = CheckedSum((capacity + kOffsetSize - 1) / kOffsetSize * kOffsetSize, 0);
   auto* block = reinterpret_cast<TBlock*>(new char[sizeof(TBlock) + capacity]);
@@ -80,6 +97,7 @@ std::unique_ptr<char[]> TXmlAttributeEntries::Regrow(size_t capacity) {
   }
   std::unique_ptr<char[]> old(FBlock && !FBlock->Pooled ? reinterpret_cast<char*>(FBlock) : nullptr);
   block->Count = static_cast<std::uint32_t>(count);
+  block->HoldsList = 0;
   block->Capacity = static_cast<std::uint32_t>(capacity);
   block->Pooled = 0;
   FBlock = block;
@@ -104,8 +122,20 @@ void TXmlAttributeEntries::replace(size_t index, std::string_view entry) { Rebui
 void TXmlAttributeEntries::erase(size_t index) { Rebuild(index, nullptr); }
 
 void TXmlAttributeEntries::clear() {
+  if (FBlock && FBlock->HoldsList) delete *ListSlot();
   if (FBlock && !FBlock->Pooled) delete[] reinterpret_cast<char*>(FBlock);
   FBlock = nullptr;
+}
+
+void TXmlAttributeEntries::SetList(std::unique_ptr<TStringList> list) {
+  clear();
+  auto* block = reinterpret_cast<TBlock*>(new char[sizeof(TBlock) + sizeof(TStringList*)]);
+  block->Count = 0;
+  block->HoldsList = 1;
+  block->Capacity = 0;
+  block->Pooled = 0;
+  FBlock = block;
+  *ListSlot() = list.release();
 }
 
 }  // namespace tk

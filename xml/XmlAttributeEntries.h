@@ -7,6 +7,7 @@
 
 namespace tk {
 
+class TStringList;
 class TXmlNodePool;
 
 // A parsed element's attributes cost one allocation together, and each entry only its bytes and four for
@@ -32,20 +33,31 @@ class TXmlAttributeEntries {
   // With a pool, the room of entries that have none yet comes from it: exactly as much, and no heap block.
   void reserve(size_t count, size_t bytes, TXmlNodePool* pool = nullptr);
   void push_back(std::string_view entry);
+  // The `count` entries, of `bytes` bytes in all, in place of none: what reserve and push_back of each
+  // come to, in one pass (a parse's start tag gives all its entries at once).
+  void assign(const std::string_view* entries, size_t count, size_t bytes, TXmlNodePool* pool = nullptr);
   void replace(size_t index, std::string_view entry);
   void erase(size_t index);
-  // Frees the block.
+  // Frees the block, or the list.
   void clear();
+
+  // The string list that keeps a node's attributes in place of the entries once the node has one
+  // (XmlNode.h), held in the entries' place: a node pays one pointer for both, and most have no list.
+  TStringList* List() const { return FBlock && FBlock->HoldsList ? *ListSlot() : nullptr; }
+  // Drops the entries and keeps `list`, which these entries own from then on.
+  void SetList(std::unique_ptr<TStringList> list);
 
  private:
   struct TBlock {
-    std::uint32_t Count;
+    std::uint32_t Count : 31;
+    std::uint32_t HoldsList : 1;  // no entries: the room holds the list's pointer
     std::uint32_t Capacity : 31;  // the bytes of the room after the header
     std::uint32_t Pooled : 1;     // the block lies in a pool, which frees it
     char* Room() { return reinterpret_cast<char*>(this + 1); }
   };
 
   size_t Capacity() const { return FBlock ? FBlock->Capacity : 0; }
+  TStringList** ListSlot() const { return reinterpret_cast<TStringList**>(FBlock->Room()); }
   size_t EndOf(size_t index) const;
   void SetEndOf(size_t index, size_t end);
   size_t StartOf(size_t index) const { return index == 0 ? 0 : EndOf(index - 1); }

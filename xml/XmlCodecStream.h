@@ -74,6 +74,11 @@ class TXmlCodecStream : public TStream {
   // end (false without a watch).
   void WatchForUtf8();
   bool WatchedIsUtf8() const { return utf8Watch_ && utf8Watch_->Verdict(); }
+  // While reading: whether the internal text delivered now is UTF-8. 8-bit input that keeps its bytes
+  // is, while it is read as UTF-8 or watched and not yet found to be something else.
+  virtual bool DeliversUtf8() const {
+    return KeepsBytesOf8BitInput() && (encoding_ == tcUtf8 || (utf8Watch_ && !utf8Watch_->Failed()));
+  }
   // While reading 8-bit input: reads on as UTF-8 on trial, the bytes from the current position on
   // checked as they are decoded, with no reading ahead. The first batch that holds what no UTF-8 text
   // holds raises EXmlUtf8TrialFailed; RestartAsAnsi then goes back to where the trial started, to read
@@ -226,6 +231,7 @@ class TXmlUtf8Stream : public TXmlCodecStream {
 
   void WriteInternalChar(Byte b) override;
   void WriteInternalBlock(const Byte* buffer, Longint offset, Longint count) override;
+  bool DeliversUtf8() const override { return true; }
 
  protected:
   void DecodeChars() override;

@@ -85,7 +85,11 @@ class TXmlDocument : public TPersistent {
   TXmlTextCoding FileEncoding = tcAnsi;
   bool FloatExponentAllowed = true;
   Longint FloatDigits = 6;
-  // The prolog rules after a parse, and a required root element for a save.
+  // The prolog rules after a parse, and a required root element for a save. It also decides which
+  // element and attribute names a parse takes: in strict mode only XML names (XML 1.0's NameStartChar
+  // then NameChar, beyond ASCII by the character, IsXmlName); otherwise any name without a control
+  // character (below 32 or 127), which keeps the lenient reading of old: a byte beyond ASCII, a digit
+  // first or a sign such as "$" pass, whether or not they make an XML name.
   bool StrictProlog = false;
   AnsiString IndentText = "  ";
   // Empty elements below the top level in full (start and close tag).

@@ -153,10 +153,10 @@ void TXmlNode::CopyTree(const TXmlNode* source) {
     dest->PutName(src->Name());
     dest->Tag = src->Tag;
     dest->value_.Assign(src->value_.View());
-    if (src->attributes_ || src->listed_) {
+    if (src->AttributeList() || src->listed_) {
       if (dest->document_ && dest->document_->SortedAttributes) {
         dest->EnsureAttributes();
-        for (int i = 0; i < src->AttributeCount(); ++i) dest->attributes_->Add(src->AttributeEntry(i));
+        for (int i = 0; i < src->AttributeCount(); ++i) dest->AttributeList()->Add(src->AttributeEntry(i));
       } else {
         dest->listed_ = true;
         for (int i = 0; i < src->AttributeCount(); ++i) dest->entries_.push_back(src->AttributeEntry(i));
@@ -207,9 +207,9 @@ void TXmlNode::ConvertSubtreeText(bool toUtf8) {
     node->value_.Assign(convert(node->value_.View()));
     std::vector<AnsiString> entries;
     for (int i = 0; i < node->AttributeCount(); ++i) entries.push_back(convert(node->AttributeEntry(i)));
-    if (node->attributes_) {
-      node->attributes_->Clear();
-      for (const AnsiString& entry : entries) node->attributes_->Add(entry);
+    if (TStringList* list = node->AttributeList()) {
+      list->Clear();
+      for (const AnsiString& entry : entries) list->Add(entry);
     } else if (node->listed_) {
       node->entries_.clear();
       for (const AnsiString& entry : entries) node->entries_.push_back(entry);
@@ -396,42 +396,44 @@ bool TXmlNode::IsAborted() const { return document_ && document_->AbortParsing; 
 
 TStringList* TXmlNode::Attributes() const {
   if (listed_) ListAttributes();
-  return attributes_.get();
+  return AttributeList();
 }
 
 void TXmlNode::ListAttributes() const {
   NoteChange();
   // Entries kept outside a list were added while the document did not sort them: the list does not.
-  attributes_ = std::make_unique<TStringList>();
-  attributes_->SetCapacity(static_cast<int>(entries_.size()));
-  for (size_t i = 0; i < entries_.size(); ++i) attributes_->Add(AnsiString(entries_[i]));
-  entries_.clear();
+  auto list = std::make_unique<TStringList>();
+  list->SetCapacity(static_cast<int>(entries_.size()));
+  for (size_t i = 0; i < entries_.size(); ++i) list->Add(AnsiString(entries_[i]));
+  entries_.SetList(std::move(list));
   listed_ = false;
 }
 
 void TXmlNode::EnsureAttributes() {
-  if (attributes_) return;
+  if (AttributeList()) return;
   NoteChange();
   if (listed_) {
     ListAttributes();
     return;
   }
-  attributes_ = std::make_unique<TStringList>();
+  auto list = std::make_unique<TStringList>();
   if (document_ && document_->SortedAttributes) {
     // Attributes of one name may repeat (AddAttribute never looks), so the sorted list accepts duplicates.
-    attributes_->SetDuplicates(dupAccept);
-    attributes_->SetSorted(true);
+    list->SetDuplicates(dupAccept);
+    list->SetSorted(true);
   }
+  entries_.SetList(std::move(list));
 }
 
 AnsiString TXmlNode::AttributeEntry(int index) const {
-  return attributes_ ? attributes_->Strings(index) : AnsiString(entries_[static_cast<size_t>(index)]);
+  const TStringList* list = AttributeList();
+  return list ? list->Strings(index) : AnsiString(entries_[static_cast<size_t>(index)]);
 }
 
 void TXmlNode::AppendAttribute(std::string_view entry) {
-  if (!attributes_ && !listed_ && document_ && document_->SortedAttributes) EnsureAttributes();
-  if (attributes_) {
-    attributes_->Add(AnsiString(entry));
+  if (!AttributeList() && !listed_ && document_ && document_->SortedAttributes) EnsureAttributes();
+  if (TStringList* list = AttributeList()) {
+    list->Add(AnsiString(entry));
   } else {
     listed_ = true;
     entries_.push_back(entry);
@@ -446,21 +448,22 @@ void TXmlNode::AddAttribute(const AnsiString& name, const AnsiString& value) {
 
 void TXmlNode::ReplaceAttribute(int index, const AnsiString& entry) {
   NoteChange();
-  if (!attributes_) {
+  TStringList* list = AttributeList();
+  if (!list) {
     entries_.replace(static_cast<size_t>(index), entry);
-  } else if (attributes_->Sorted()) {
+  } else if (list->Sorted()) {
     // A sorted list refuses to replace in place: the entry moves to where its new text sorts.
-    attributes_->Delete(index);
-    attributes_->Add(entry);
+    list->Delete(index);
+    list->Add(entry);
   } else {
-    attributes_->SetStrings(index, entry);
+    list->SetStrings(index, entry);
   }
 }
 
 void TXmlNode::DeleteAttribute(int index) {
   NoteChange();
-  if (attributes_) {
-    attributes_->Delete(index);
+  if (TStringList* list = AttributeList()) {
+    list->Delete(index);
   } else {
     entries_.erase(static_cast<size_t>(index));
   }
@@ -498,12 +501,13 @@ int TXmlNode::AttributeIndexOf(const AnsiString& name) const {
 }
 
 int TXmlNode::AttributeCount() const {
-  return attributes_ ? attributes_->Count() : static_cast<int>(entries_.size());
+  const TStringList* list = AttributeList();
+  return list ? list->Count() : static_cast<int>(entries_.size());
 }
 
 AnsiString TXmlNode::AttributeName(int index) const {
   if (index < 0 || index >= AttributeCount()) return AnsiString();
-  if (attributes_) return attributes_->Names(index);
+  if (const TStringList* list = AttributeList()) return list->Names(index);
   const std::string_view entry = entries_[static_cast<size_t>(index)];
   const size_t sep = entry.find('=');
   return sep == std::string_view::npos ? AnsiString() : AnsiString(entry.substr(0, sep));
@@ -529,7 +533,6 @@ void TXmlNode::DeleteEmptyAttributes() {
 }
 
 void TXmlNode::FreeAttributes() {
-  attributes_.reset();
   entries_.clear();
   listed_ = false;
 }

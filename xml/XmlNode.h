@@ -249,6 +249,8 @@ class TXmlNode : public TPersistent {
   void ConvertSubtreeText(bool toUtf8);
   // Copies `source`, which lies outside this node's subtree.
   void CopyTree(const TXmlNode* source);
+  // The list that keeps the attributes, once there is one (see entries_).
+  TStringList* AttributeList() const { return entries_.List(); }
   // The attribute entries, wherever they are kept (see entries_).
   AnsiString AttributeEntry(int index) const;
   void AppendAttribute(std::string_view entry);
@@ -265,15 +267,14 @@ class TXmlNode : public TPersistent {
   // size most of its memory. The child list, the attribute entries and the value each keep what they
   // hold in a block of their own, so that a node without them pays a pointer for each.
   TXmlNodeKind kind_ = nkElement;
-  // entries_ stands for a list (possibly emptied since); see attributes_.
+  // entries_ stands for a list (possibly emptied since); see AttributeList.
   mutable bool listed_ = false;
   // Without document: the internal form of the document the node was extracted from, if any.
   TXmlTextForm FLeftForm = TXmlTextForm::None;
   bool FOwnsName = false;  // FName is the node's own, not one its parse's pool shares
   // The attributes are kept in entries_, which costs one block for all of them, until the list is
   // asked for (Attributes, EnsureAttributes) or the document keeps attributes sorted, which the list does;
-  // from then on attributes_ keeps them.
-  mutable std::unique_ptr<TStringList> attributes_;
+  // from then on the list keeps them (AttributeList), held in entries_'s place.
   mutable TXmlAttributeEntries entries_;
   TXmlDocument* document_ = nullptr;  // borrowed
   // The name; nil for an empty one. A parse shares one string per name among its nodes (see FOwnsName).

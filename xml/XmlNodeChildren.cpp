@@ -56,6 +56,11 @@ void TXmlNodeChildren::Grow(TXmlNodePool* pool) {
   block->Capacity = static_cast<std::uint32_t>(capacity);
   block->Pooled = pool != nullptr ? 1 : 0;
   if (count) std::memcpy(block->Items(), FBlock->Items(), count * sizeof(TXmlNode*));
+  // The block outgrown goes back to the pool it came from, which the list's new block comes from too.
+  if (pool && FBlock && FBlock->Pooled) {
+    pool->Recycle(FBlock, sizeof(TBlock) + FBlock->Capacity * sizeof(TXmlNode*));
+    FBlock = nullptr;
+  }
   clear();
   FBlock = block;
 }

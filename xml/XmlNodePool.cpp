@@ -163,6 +163,14 @@ void TXmlNodePool::GrowNameTable() {
 }
 
 void* TXmlNodePool::AllocateInNewBlock(size_t bytes) {
+  if (bytes <= static_cast<size_t>(FSpareEnd - FSpare)) {
+    // The recycled room serves from now on; what the block had left is kept instead, for a smaller request.
+    std::swap(FNext, FSpare);
+    std::swap(FEnd, FSpareEnd);
+    void* result = FNext;
+    FNext += bytes;
+    return result;
+  }
   const size_t size = std::max({FNextBlockSize, kFirstBlockSize, kHeaderSize + bytes});
   TBlock* block = NewBlock(size);
   char* data = reinterpret_cast<char*>(block) + kHeaderSize;

@@ -76,6 +76,15 @@ class TXmlNodePool {
     return result;
   }
 
+  // Memory the pool gave that is no longer used (the block of a child list that grew): a later request
+  // takes it before a new block, so that a long list's growth does not leave the blocks it outgrew unused,
+  // about twice the list's own size. The largest region given back is kept.
+  void Recycle(void* data, size_t bytes) {
+    if (bytes > static_cast<size_t>(FSpareEnd - FSpare)) {
+      FSpare = static_cast<char*>(data);
+      FSpareEnd = FSpare + bytes;
+    }
+  }
   // The one string of the pool with the text `name`, valid while the pool lives, so that the nodes of a
   // name share it; nil once the pool holds as many names as it keeps (a document of names that do not
   // repeat gains nothing from sharing them).
@@ -137,6 +146,8 @@ class TXmlNodePool {
   TBlock* FBlocks = nullptr;  // the newest first
   char* FNext = nullptr;      // free room of the newest block
   char* FEnd = nullptr;
+  char* FSpare = nullptr;  // recycled room (Recycle), aligned
+  char* FSpareEnd = nullptr;
   size_t FNextBlockSize = 0;
   size_t FSpareReferences = 0;                 // counted in FReferences, not yet taken by a node
   std::deque<std::string> FNames;              // the shared names, which never move

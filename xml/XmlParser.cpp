@@ -34,6 +34,7 @@ const char* const SMissingDataAfterLt = "Missing data after \"<\" in element %s"
 const char* const SMissingGtInCloseTag = "Missing \">\" in close tag of element %s";
 const char* const SIncorrectCloseTag = "Incorrect close tag in element %s";
 const char* const SInvalidElementName = "Invalid character in element name %s";
+const char* const SInvalidAttributeName = "Invalid character in attribute name %s";
 const char* const SNestedTooDeep = "Elements nested deeper than %d levels in element %s";
 const char* const SNoRootElement = "No root element found in xml";
 const char* const SMoreThanOneRoot = "More than one root element found in xml";
@@ -175,6 +176,9 @@ class TXmlSurplusReader {
   TXmlSurplusReader& operator=(const TXmlSurplusReader&) = delete;
   // Leaves the stream behind the last character read.
   ~TXmlSurplusReader() { Commit(); }
+
+  // The codec read, or nil for a stream of internal text.
+  TXmlCodecStream* Codec() const { return codec_; }
 
   bool ReadChar(char& c) {
     if (!surplus_.empty()) {
@@ -488,9 +492,17 @@ class TXmlParser {
   // blanks between them, in place from the reader's window; false, having read nothing, for any other
   // form or a tag that does not lie whole in the window, which ParseTagText reads the same way.
   bool ReadPlainStartTag(TXmlNode* node, bool& empty);
-  // Raises for an element name that holds a control character, and in strict mode for one that holds
-  // any character no name may hold where it stands: such a name is written back as no reader reads it.
-  void CheckElementName(std::string_view name) const;
+  // Raises for a name that holds a control character, and in strict mode for one that is no XML name
+  // (IsXmlName): such a name is written back as no reader reads it. An empty name is the business of
+  // the errors of a missing or wrong name.
+  void CheckName(std::string_view name, const char* message) const;
+  void CheckElementName(std::string_view name) const { CheckName(name, SInvalidElementName); }
+  // An attribute's name is its entry up to the "=", or the whole entry that has none.
+  void CheckAttributeName(std::string_view entry) const {
+    CheckName(entry.substr(0, entry.find('=')), SInvalidAttributeName);
+  }
+  // Whether the internal text read is UTF-8 (else the ANSI code page), as names beyond ASCII are checked.
+  bool ReadsUtf8() const;
   // Names a node of this parse; nodes in the pool share one string per name.
   void NameNode(TXmlNode* node, std::string_view name);
   // Checks and names an element of this parse whose name starts `window`, which holds eight bytes or
@@ -707,16 +719,27 @@ void TXmlParser::ParseTagText(TXmlNode* node, std::string_view text) {
     first = 1;
   }
   if (first == tokens_.Count()) return;
-  if (!node->attributes_)
+  if (!node->AttributeList())
     node->entries_.reserve(tokens_.Count() - first, tokens_.Bytes(first), PoolFor(node));
-  for (size_t i = first; i < tokens_.Count(); ++i) node->AppendAttribute(tokens_.TokenView(i, joined));
+  for (size_t i = first; i < tokens_.Count(); ++i) {
+    const std::string_view entry = tokens_.TokenView(i, joined);
+    CheckAttributeName(entry);
+    node->AppendAttribute(entry);
+  }
 }
 
-void TXmlParser::CheckElementName(std::string_view name) const {
-  const bool strict = doc_ && doc_->StrictProlog;
-  for (size_t i = 0; i < name.size(); ++i)
-    if (strict ? !IsXmlNameByte(name[i], i == 0) : IsXmlControl(name[i]))
-      throw EFilerError(SInvalidElementName, {AnsiString(name)});
+void TXmlParser::CheckName(std::string_view name, const char* message) const {
+  if (doc_ && doc_->StrictProlog && !name.empty()) {
+    if (!IsXmlName(name, ReadsUtf8())) throw EFilerError(message, {AnsiString(name)});
+    return;
+  }
+  for (const char c : name)
+    if (IsXmlControl(c)) throw EFilerError(message, {AnsiString(name)});
+}
+
+bool TXmlParser::ReadsUtf8() const {
+  if (const TXmlCodecStream* codec = src_.Codec()) return codec->DeliversUtf8();
+  return doc_ && doc_->InternalUtf8;
 }
 
 bool TXmlParser::ReadPlainStartTag(TXmlNode* node, bool& empty) {
@@ -753,6 +776,7 @@ bool TXmlParser::ReadPlainStartTag(TXmlNode* node, bool& empty) {
     size_t k = j;
     while (k < n && !endsName(w[k]) && !special(w[k])) ++k;
     if (k == j || k + 1 >= n || w[k] != '=' || !IsXmlQuote(w[k + 1])) return false;
+    CheckAttributeName(w.substr(j, k - j));
     const size_t close = w.find(w[k + 1], k + 2);
     if (close == std::string_view::npos ||
         w.substr(k + 2, close - k - 2).find('\0') != std::string_view::npos)
@@ -768,8 +792,15 @@ bool TXmlParser::ReadPlainStartTag(TXmlNode* node, bool& empty) {
     NameNode(node, name);
   }
   if (!FPlainEntries.empty()) {
-    if (!node->attributes_) node->entries_.reserve(FPlainEntries.size(), bytes, PoolFor(node));
-    for (std::string_view entry : FPlainEntries) node->AppendAttribute(entry);
+    // A node new to the parse whose document does not sort attributes takes them all at once.
+    if (!node->listed_ && !node->AttributeList() && !(node->document_ && node->document_->SortedAttributes)) {
+      node->entries_.assign(FPlainEntries.data(), FPlainEntries.size(), bytes, PoolFor(node));
+      node->listed_ = true;
+      if (node->entries_.OnHeap()) node->NoteChange();
+    } else {
+      if (!node->AttributeList()) node->entries_.reserve(FPlainEntries.size(), bytes, PoolFor(node));
+      for (std::string_view entry : FPlainEntries) node->AppendAttribute(entry);
+    }
   }
   src_.Skip(i);
   return true;

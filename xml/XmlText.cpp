@@ -2,6 +2,7 @@
 #include "xml/XmlText.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "toolkit/rtl/Conversions.h"
 #include "toolkit/rtl/StrUtils.h"
@@ -90,6 +91,53 @@ AnsiString DecodeEntityRefs(std::string_view text) {
 }
 
 }  // namespace
+
+bool IsXmlNameChar(char32_t c, bool first) {
+  if (c < 0x80) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':') return true;
+    return !first && ((c >= '0' && c <= '9') || c == '-' || c == '.');
+  }
+  struct TRange {
+    char32_t First, Last;
+  };
+  static constexpr TRange kStart[] = {{0xC0, 0xD6},     {0xD8, 0xF6},     {0xF8, 0x2FF},
+                                      {0x370, 0x37D},   {0x37F, 0x1FFF},  {0x200C, 0x200D},
+                                      {0x2070, 0x218F}, {0x2C00, 0x2FEF}, {0x3001, 0xD7FF},
+                                      {0xF900, 0xFDCF}, {0xFDF0, 0xFFFD}, {0x10000, 0xEFFFF}};
+  static constexpr TRange kFollowing[] = {{0xB7, 0xB7}, {0x300, 0x36F}, {0x203F, 0x2040}};
+  const auto in = [c](const auto& ranges) {
+    return std::any_of(std::begin(ranges), std::end(ranges),
+                       [c](TRange r) { return c >= r.First && c <= r.Last; });
+  };
+  return in(kStart) || (!first && in(kFollowing));
+}
+
+bool IsXmlName(std::string_view name, bool utf8) {
+  if (name.empty()) return false;
+  size_t ascii = 0;
+  for (; ascii < name.size() && static_cast<Byte>(name[ascii]) < 0x80; ++ascii)
+    if (!IsXmlNameChar(static_cast<Byte>(name[ascii]), ascii == 0)) return false;
+  if (ascii == name.size()) return true;
+  // A control byte is part of no character in any code page, whatever a decoding makes of it beside a
+  // lead byte (a double-byte code page's converter takes it into a replacement character).
+  for (const char c : name.substr(ascii))
+    if (static_cast<Byte>(c) < 0x20 || c == 0x7F) return false;
+  // Beyond ASCII the characters decide, not their bytes: the rest as UTF-16, pairs joined.
+  WideString wide;
+  if (utf8) {
+    if (!TryUTF8Decode(name.substr(ascii), wide)) return false;
+  } else {
+    wide = AnsiToWide(name.substr(ascii));
+  }
+  for (size_t i = 0; i < wide.size(); ++i) {
+    const bool first = ascii == 0 && i == 0;
+    char32_t c = wide[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF)
+      c = 0x10000 + ((c - 0xD800) << 10) + (wide[++i] - 0xDC00);
+    if (!IsXmlNameChar(c, first)) return false;
+  }
+  return !wide.empty();
+}
 
 AnsiString EscapeXmlText(std::string_view text) {
   AnsiString out;

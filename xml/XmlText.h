@@ -16,13 +16,12 @@ constexpr bool IsXmlControl(char c) {
   const auto b = static_cast<unsigned char>(c);
   return (b < 0x20 && !IsXmlBlank(c)) || b == 0x7F;
 }
-// Whether `c` may stand in a name, `first` at its start: ASCII letters, "_" and ":", and after the start
-// digits, "-" and "."; a byte of a character beyond ASCII (UTF-8 or the ANSI code page) counts as one.
-constexpr bool IsXmlNameByte(char c, bool first) {
-  const auto b = static_cast<unsigned char>(c);
-  if (b >= 0x80 || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || c == '_' || c == ':') return true;
-  return !first && ((b >= '0' && b <= '9') || c == '-' || c == '.');
-}
+// Whether the character `c` may stand in a name, `first` at its start: XML 1.0's (fifth edition)
+// NameStartChar there, NameChar after it.
+bool IsXmlNameChar(char32_t c, bool first);
+// Whether `name`, internal text (UTF-8 when `utf8`, else the ANSI code page), is an XML name: one
+// character or more, each a name character where it stands. Malformed UTF-8 is no name.
+bool IsXmlName(std::string_view name, bool utf8);
 
 // "&" "<" ">" "'" and the double quote become "&amp;" "&lt;" "&gt;" "&apos;" "&quot;". An existing
 // reference is escaped again.

@@ -1,6 +1,7 @@
 // The UTF-8 check of 8-bit text, whole or streamed in blocks.
 #include "toolkit/rtl/Utf8Detection.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -11,32 +12,85 @@ namespace tk {
 
 namespace {
 
-constexpr bool IsContinuation(Byte b) { return (b & 0xC0) == 0x80; }
+// The check is a state machine over the bytes, one table row per byte value: each state is a shift of 6
+// bits a step, and a byte's row holds at each state's shift the shift of the state it leads to, so that
+// a step is a shift and a mask, without a branch (branches on the lead byte's kind missed on most bytes
+// of text that mixes scripts, and the check took several times a parse's time). States: a character
+// complete, an error (which stays), one or two continuation bytes to come, and the second byte of the
+// leads whose second byte is narrowed (E0, ED, F0, F1 to F3, F4).
+enum TState : unsigned {
+  sAccept,
+  sError,
+  sOneMore,
+  sTwoMore,
+  sAfterE0,
+  sAfterED,
+  sAfterF0,
+  sAfterF1,
+  sAfterF4
+};
+constexpr unsigned Shift(TState s) { return 6 * s; }
+static_assert(Shift(sAccept) == 0 && Shift(sError) == 6, "the header's kAccept and kError");
 
-// The length of the well-formed UTF-8 character at p[0] of the `count` bytes there; 0 when the bytes are
-// not one, or when the character runs past them.
-size_t WellFormedLengthAt(const Byte* p, size_t count) {
-  const Byte b = p[0];
-  if (b < 0x80) return 1;
-  size_t n;
-  Byte low = 0x80, high = 0xBF;  // the range of the second byte
-  if (b >= 0xC2 && b <= 0xDF) {
-    n = 2;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    n = 3;
-    if (b == 0xE0) low = 0xA0;
-    if (b == 0xED) high = 0x9F;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    n = 4;
-    if (b == 0xF0) low = 0x90;
-    if (b == 0xF4) high = 0x8F;
-  } else {
-    return 0;
+struct TUtf8Table {
+  std::uint64_t Rows[256] = {};
+  constexpr TUtf8Table() {
+    for (unsigned b = 0; b < 256; ++b) {
+      // Every state goes to the error but those set below.
+      std::uint64_t row = 0;
+      for (unsigned s = sAccept; s <= sAfterF4; ++s) row |= std::uint64_t(Shift(sError)) << Shift(TState(s));
+      const auto set = [&](TState from, TState to) {
+        row &= ~(std::uint64_t(63) << Shift(from));
+        row |= std::uint64_t(Shift(to)) << Shift(from);
+      };
+      if (b < 0x80) set(sAccept, sAccept);
+      if (b >= 0x80 && b <= 0xBF) {
+        set(sOneMore, sAccept);
+        set(sTwoMore, sOneMore);
+        set(sAfterF1, sTwoMore);
+        if (b <= 0x9F) set(sAfterED, sOneMore);
+        if (b >= 0xA0) set(sAfterE0, sOneMore);
+        if (b >= 0x90) set(sAfterF0, sTwoMore);
+        if (b <= 0x8F) set(sAfterF4, sTwoMore);
+      }
+      if (b >= 0xC2 && b <= 0xDF) set(sAccept, sOneMore);
+      if (b == 0xE0) set(sAccept, sAfterE0);
+      if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) set(sAccept, sTwoMore);
+      if (b == 0xED) set(sAccept, sAfterED);
+      if (b == 0xF0) set(sAccept, sAfterF0);
+      if (b >= 0xF1 && b <= 0xF3) set(sAccept, sAfterF1);
+      if (b == 0xF4) set(sAccept, sAfterF4);
+      Rows[b] = row;
+    }
   }
-  if (count < n || p[1] < low || p[1] > high) return 0;
-  for (size_t i = 2; i < n; ++i)
-    if (!IsContinuation(p[i])) return 0;
-  return n;
+};
+constexpr TUtf8Table kUtf8Table;
+
+// Bytes the machine takes between two looks for an error or a run of ASCII.
+constexpr size_t kStretch = 256;
+
+// The state after `count` bytes of `data` from `state`.
+inline unsigned Run(unsigned state, const Byte* data, size_t count) {
+  for (size_t i = 0; i < count; ++i) state = static_cast<unsigned>(kUtf8Table.Rows[data[i]] >> state) & 63;
+  return state;
+}
+
+// The same for a stretch begun in a character's first byte, as two machines side by side over its halves
+// (a step waits for the one before it, so that one machine leaves the processor idle most of the time):
+// the second half begins at a character's first byte; a first half that ends inside a character is an
+// error, the byte after it being no continuation.
+inline unsigned RunTwo(const Byte* data, size_t count) {
+  size_t half = count / 2;
+  for (int k = 0; k < 3 && half < count && (data[half] & 0xC0) == 0x80; ++k) ++half;
+  unsigned a = Shift(sAccept), b = Shift(sAccept);
+  const size_t common = std::min(half, count - half);
+  for (size_t i = 0; i < common; ++i) {
+    a = static_cast<unsigned>(kUtf8Table.Rows[data[i]] >> a) & 63;
+    b = static_cast<unsigned>(kUtf8Table.Rows[data[half + i]] >> b) & 63;
+  }
+  a = Run(a, data + common, half - common);
+  b = Run(b, data + half + common, count - half - common);
+  return a != Shift(sAccept) ? Shift(sError) : b;
 }
 
 constexpr size_t kBlockSize = 32768;
@@ -45,41 +99,23 @@ constexpr size_t kBlockSize = 32768;
 
 void TUtf8TextCheck::Feed(const Byte* data, size_t count) {
   size_t i = 0;
-  // First the rest of a character the last piece cut; a character is at most four bytes long.
-  while (valid_ && carried_ > 0 && i < count) {
-    carry_[carried_++] = data[i++];
-    if (WellFormedLengthAt(carry_, carried_) > 0) {
-      wide_ = true;
-      carried_ = 0;
-    } else if (carried_ == sizeof carry_) {
-      valid_ = false;
-    }
-  }
-  while (valid_ && i < count) {
-    // Runs of ASCII, most of any text, eight bytes a step.
-    for (std::uint64_t w; count - i >= 8; i += 8) {
-      std::memcpy(&w, data + i, 8);
-      if (w & 0x8080808080808080u) break;
-    }
-    if (i == count) break;
-    if (data[i] < 0x80) {
-      ++i;
-      continue;
-    }
-    const size_t length = WellFormedLengthAt(data + i, count - i);
-    if (length == 0) {
-      // Fewer bytes than a character may have are left for the next piece to complete.
-      if (count - i >= sizeof carry_) {
-        valid_ = false;
-      } else {
-        carried_ = count - i;
-        std::memcpy(carry_, data + i, carried_);
+  unsigned state = state_;
+  Byte seen = 0;
+  while (i < count && state != Shift(sError)) {
+    if (state == Shift(sAccept)) {
+      // Runs of ASCII, most of many texts, eight bytes a step.
+      for (std::uint64_t w; count - i >= 8; i += 8) {
+        std::memcpy(&w, data + i, 8);
+        if (w & 0x8080808080808080u) break;
       }
-      return;
     }
-    wide_ = true;
-    i += length;
+    const size_t n = std::min(kStretch, count - i);
+    for (size_t k = 0; k < n; ++k) seen |= data[i + k];
+    state = state == Shift(sAccept) && n == kStretch ? RunTwo(data + i, n) : Run(state, data + i, n);
+    i += n;
   }
+  state_ = state;
+  wide_ = wide_ || (seen & 0x80) != 0;
 }
 
 bool IsUtf8Text(std::string_view bytes) {

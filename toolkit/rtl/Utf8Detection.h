@@ -26,16 +26,17 @@ class TUtf8TextCheck {
  public:
   void Feed(const Byte* data, size_t count);
   // Once something is not UTF-8, nothing after it changes the verdict.
-  bool Failed() const { return !valid_; }
+  bool Failed() const { return state_ == kError; }
   // After the last piece: IsUtf8Text of all the pieces together.
-  bool Verdict() const { return valid_ && wide_ && carried_ == 0; }
+  bool Verdict() const { return state_ == kAccept && wide_; }
   // Whether every byte so far was ASCII.
-  bool AsciiOnly() const { return valid_ && !wide_ && carried_ == 0; }
+  bool AsciiOnly() const { return state_ == kAccept && !wide_; }
 
  private:
-  Byte carry_[4] = {};  // the start of a character the last piece cut
-  size_t carried_ = 0;
-  bool valid_ = true;
+  // The state of the check between pieces: a character complete, an error, or the state inside one
+  // (Utf8Detection.cpp).
+  static constexpr unsigned kAccept = 0, kError = 6;
+  unsigned state_ = kAccept;
   bool wide_ = false;
 };
 

@@ -55,6 +55,10 @@ TEST(Utf8Detection, WellFormedTextBeyondAsciiIsUtf8) {
     Int64 position = 0;
     EXPECT_EQ(StreamAnswer("\xFF\xFE", r.bytes, &position), r.utf8) << "from the stream's position on";
     EXPECT_EQ(position, 2);
+    // A piece a byte: every character cut at each of its bytes.
+    TUtf8TextCheck check;
+    for (const char c : r.bytes) check.Feed(reinterpret_cast<const Byte*>(&c), 1);
+    EXPECT_EQ(check.Verdict(), r.utf8) << "a byte at a time";
   });
 }
 
@@ -73,6 +77,23 @@ TEST(Utf8Detection, StreamJudgesCharactersThatBlocksCut) {
     EXPECT_EQ(position, 0);
     EXPECT_EQ(IsUtf8Text(r.bytes), r.utf8);
   });
+}
+
+// Text of many characters beyond ASCII, which the check takes in stretches cut into parts judged side
+// by side: a fault at any byte, and a character missing a byte at any place, make it no UTF-8.
+TEST(Utf8Detection, AFaultAnywhereInALongTextIsFound) {
+  AnsiString text;
+  for (int i = 0; text.size() < 1200; ++i)
+    text += i % 4 == 0 ? "\xCE\xBB" : i % 4 == 1 ? "\xE8\xA8\x80" : i % 4 == 2 ? "\xF0\x9F\x98\x80" : "a";
+  ASSERT_TRUE(IsUtf8Text(text));
+  for (size_t at = 0; at < text.size(); ++at) {
+    AnsiString broken = text;
+    broken[at] = '\xFF';
+    EXPECT_FALSE(IsUtf8Text(broken)) << "a byte that is never UTF-8 at " << at;
+    if ((static_cast<Byte>(text[at]) & 0xC0) == 0x80) {
+      EXPECT_FALSE(IsUtf8Text(text.substr(0, at) + text.substr(at + 1))) << "a character short at " << at;
+    }
+  }
 }
 
 }  // namespace

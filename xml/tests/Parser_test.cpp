@@ -14,6 +14,7 @@
 #include "tests/support/Table.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/Strings.h"
+#include "toolkit/rtl/WideConvert.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlNode.h"
 #include "xml/XmlStringStream.h"
@@ -477,6 +478,158 @@ TEST(XmlParser, StrictModeTakesOnlyNameCharacters) {
     strict.StrictProlog = true;
     EXPECT_EQ(LoadError(strict, r.text).empty(), !r.strictFails);
     EXPECT_EQ(LoadError(lenient, r.text), "");
+  });
+}
+
+// Every character that is no name character where it stands, at the start, inside and at the end of an
+// element's or an attribute's name, read in place, one byte at a time, and from a file whose tag lies
+// across the border of two of the reader's batches (the tag read the general way): strict mode refuses
+// each; the lenient mode refuses the control characters alone and keeps every other name as read.
+TEST(XmlParser, StrictModeTakesXmlNamesAlone) {
+  struct TChar {
+    const char* label;
+    std::string bytes;
+    bool control;       // refused in either mode
+    bool laterAllowed;  // a name character after the start, not at it
+  };
+  const TChar chars[] = {
+      {"SOH", "\x01", true, false},
+      {"DEL", "\x7F", true, false},
+      {"U+0085 next line", "\xC2\x85", false, false},
+      {"U+00D7 multiplication sign", "\xC3\x97", false, false},
+      {"U+2028 line separator", "\xE2\x80\xA8", false, false},
+      {"U+00BF inverted question mark", "\xC2\xBF", false, false},
+      {"U+00B7 middle dot", "\xC2\xB7", false, true},
+      {"U+0301 combining acute", "\xCC\x81", false, true},
+      {"a digit", "7", false, true},
+  };
+  const std::string ascii = "nm", wide = "\xE5\x90\x8D\xCE\xB1";  // "名α"
+  struct Row {
+    std::string name;
+    std::string bad;  // the name refused or kept
+    bool attribute;   // the name is an attribute's, else an element's
+    bool strictFails, laxFails;
+    bool border;  // also read across the border of two batches
+  };
+  std::vector<Row> rows;
+  for (const TChar& c : chars) {
+    for (const std::string& good : {ascii, wide}) {
+      const size_t half = good == ascii ? 1 : 3;
+      const std::pair<const char*, std::string> placed[] = {
+          {"first", c.bytes + good},
+          {"inside", good.substr(0, half) + c.bytes + good.substr(half)},
+          {"last", good + c.bytes}};
+      for (const auto& [where, named] : placed) {
+        for (const bool attribute : {false, true}) {
+          const bool first = std::string_view(where) == "first";
+          rows.push_back({std::string(attribute ? "attribute" : "element") + ", " + c.label + " " + where +
+                              (good == ascii ? ", ASCII name" : ", multi-byte name"),
+                          named, attribute, c.control || first || !c.laterAllowed, c.control, good == ascii});
+        }
+      }
+    }
+  }
+  // The padding before the tag moves the name's bytes across the reader's batch border at 16 KiB of
+  // decoded text, which begins behind the byte order mark.
+  constexpr size_t kBatchBorder = 16384 + 3;
+  const auto textOf = [](const Row& r, size_t padding) {
+    const std::string tag =
+        r.attribute ? "<e " + r.bad + "=\"1\">x</e>" : "<" + r.bad + " a=\"1\">x</" + r.bad + ">";
+    return "<r><!--" + std::string(padding, '-') + "-->" + tag + "</r>";
+  };
+  const auto loads = [&](const Row& r, bool strict, bool internalUtf8, auto read) {
+    TXmlDocument doc;
+    doc.StrictProlog = strict;
+    doc.InternalUtf8 = internalUtf8;
+    std::string error;
+    try {
+      read(doc);
+    } catch (const EFilerError& e) {
+      error = e.Message;
+    }
+    const TXmlNode* root = doc.GetRoot();
+    const TXmlNode* tag = root && root->GetChildCount() > 1 ? root->GetChild(1) : nullptr;
+    if (error.empty()) {
+      // Kept as read, or the test would not have tried the name it means to.
+      EXPECT_TRUE(tag);
+      if (tag) EXPECT_EQ(r.attribute ? tag->AttributeName(0) : tag->Name(), r.bad);
+    } else {
+      EXPECT_EQ(error, std::string(r.attribute ? "Invalid character in attribute name "
+                                               : "Invalid character in element name ") +
+                           r.bad);
+      if (tag) EXPECT_NE(r.attribute ? tag->AttributeName(0) : tag->Name(), r.bad);
+    }
+    return !error.empty();
+  };
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    for (const bool strict : {true, false}) {
+      SCOPED_TRACE(strict ? "strict" : "lenient");
+      const bool fails = strict ? r.strictFails : r.laxFails;
+      const std::string text = textOf(r, 8);
+      EXPECT_EQ(loads(r, strict, true, [&](TXmlDocument& doc) { doc.ParseFromString(text); }), fails)
+          << "in place";
+      EXPECT_EQ(loads(r, strict, true,
+                      [&](TXmlDocument& doc) {
+                        TCountingStream bytes(text);
+                        doc.ParseFromStream(&bytes);
+                      }),
+                fails)
+          << "byte by byte";
+      // The name's first byte from before the border to after it, read as UTF-8 internal text; once by
+      // an ANSI document that passes the UTF-8 it was declared to be through. The lenient check is the
+      // same code's other branch, a name of other bytes the same tag.
+      if (!strict || !r.border) continue;
+      const size_t before = textOf(r, 0).find(r.bad) + 3;
+      for (size_t at = kBatchBorder - r.bad.size() - 1; at <= kBatchBorder + 1; ++at) {
+        const std::string file = "\xEF\xBB\xBF" + textOf(r, at - before);
+        EXPECT_EQ(loads(r, strict, true, [&](TXmlDocument& doc) { Load(doc, file); }), fails)
+            << "across the batch border, the name at " << at;
+        if (at == kBatchBorder - 1)
+          EXPECT_EQ(loads(r, strict, false, [&](TXmlDocument& doc) { Load(doc, file); }), fails)
+              << "across the batch border, ANSI document";
+      }
+    }
+  });
+}
+
+// Names beyond ASCII are XML names by their characters in the internal text of either kind: in the ANSI
+// code page a word of it is one, a sign is none; and the name characters of UTF-8 text in every script.
+TEST(XmlParser, StrictModeTakesNamesByTheirCharacters) {
+  struct Row {
+    const char* name;
+    std::string text;
+    bool internalUtf8;
+    bool loads;
+  };
+  bool lost = false;
+  const std::string sign = WideToAnsi(u"\u00B1", platform::cpAnsi, &lost);  // "±", no name character
+  ASSERT_FALSE(lost);
+  const std::string word = testsupport::AnsiWord().ansi;
+  const Row rows[] = {
+      {"ANSI: a word", "<" + word + " " + word + "=\"1\"/>", false, true},
+      {"ANSI: a sign in the element's name", "<a" + sign + "/>", false, false},
+      {"ANSI: a sign in an attribute's name", "<a b" + sign + "=\"1\"/>", false, false},
+      {"UTF-8: Greek, Cyrillic and Japanese",
+       "<\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 \xD1\x81\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xBE=\"1\" "
+       "\xE8\xA8\x80\xE8\x91\x89=\"2\"/>",
+       true, true},
+      {"UTF-8: a character beyond the 16-bit range", "<\xF0\x90\x80\x80 \xF0\x90\x80\x81=\"1\"/>", true,
+       true},
+      {"UTF-8: a middle dot and a combining mark inside", "<a\xC2\xB7\xCC\x81 b\xC2\xB7=\"1\"/>", true, true},
+      {"UTF-8: a malformed sequence", "<a\xC3/>", true, false},
+      {"UTF-8: an encoded surrogate", "<a b\xED\xA0\x80=\"1\"/>", true, false},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TXmlDocument doc;
+    doc.StrictProlog = true;
+    doc.InternalUtf8 = r.internalUtf8;
+    bool loaded = true;
+    try {
+      doc.ParseFromString(r.text);
+    } catch (const EFilerError&) {
+      loaded = false;
+    }
+    EXPECT_EQ(loaded, r.loads);
   });
 }
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/Table.h"
@@ -47,6 +48,16 @@ TEST(XmlAttributeEntries, KeepsEveryEntryThroughEachChange) {
          e.reserve(expected.size(), bytes);
          for (const auto& s : expected) e.push_back(s);
          expected.push_back("after=\"the reserved room\"");
+         e.push_back(expected.back());
+       }},
+      {"assigned at once, then appended",
+       [](TXmlAttributeEntries& e, std::vector<std::string>& expected) {
+         expected = Numbered(9);
+         std::vector<std::string_view> views(expected.begin(), expected.end());
+         size_t bytes = 0;
+         for (const auto& s : expected) bytes += s.size();
+         e.assign(views.data(), views.size(), bytes);
+         expected.push_back("after=\"the assigned room\"");
          e.push_back(expected.back());
        }},
       {"empty entries and an empty list",
