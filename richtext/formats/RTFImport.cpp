@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "richtext/formats/RTFGraphics.h"
+#include "richtext/formats/RTFLinkTargets.h"
 #include "richtext/formats/RTFReaderProperties.h"
 #include "richtext/model/CustomRPData.h"
 #include "richtext/model/GraphicItemInfo.h"
@@ -386,7 +387,12 @@ struct TLinkInstruction {
   std::string_view Extras;  // the switches after the target and its place
 };
 
-TLinkInstruction ReadLinkInstruction(std::string_view instr) {
+// `instr` lies in the reader state's instruction, whose stand-ins the target and its place take back.
+TLinkInstruction ReadLinkInstruction(std::string_view instr, const TRPRTFReaderState& state) {
+  const auto text = [&](std::string_view word) {
+    const size_t at = static_cast<size_t>(word.data() - state.FieldInstruction.data());
+    return EscapeStandIns(state.FieldInstruction, at, at + word.size(), state.FieldStandIns);
+  };
   TLinkInstruction link;
   AnsiString place;
   bool hasTarget = false, hasPlace = false;
@@ -395,10 +401,10 @@ TLinkInstruction ReadLinkInstruction(std::string_view instr) {
   while (NextLinkWord(instr, at, word)) {
     if (word.Switch && word.Text == "\\l" && !hasPlace) {
       if (!NextLinkWord(instr, at, word)) break;
-      place = AnsiString(word.Text);
+      place = text(word.Text);
       hasPlace = true;
     } else if (!word.Switch && !hasTarget) {
-      link.Target = AnsiString(word.Text);
+      link.Target = text(word.Text);
       hasTarget = true;
     } else {
       break;
@@ -418,7 +424,8 @@ TLinkInstruction ReadLinkInstruction(std::string_view instr) {
 }  // namespace
 
 void TRPRTFImport::ReadHyperlink(Longint& styleNo, TRPTag& tag, AnsiString& text) {
-  const TLinkInstruction link = ReadLinkInstruction(TrimmedInstruction(FReader.State().FieldInstruction));
+  const TRPRTFReaderState& state = FReader.State();
+  const TLinkInstruction link = ReadLinkInstruction(TrimmedInstruction(state.FieldInstruction), state);
   AnsiString target = link.Target;
   if (!FSettings.BasePath.empty() && !target.empty() && target.front() != '#' &&
       target.find(':') == AnsiString::npos)

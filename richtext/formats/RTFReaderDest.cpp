@@ -138,6 +138,7 @@ void TRPRTFReader::EnterDestination(TRPRTFDestinationWord word, Longint) {
     case W::FieldInstruction:
       if (parent != Dest::Field) return;
       st.FieldInstruction.clear();
+      st.FieldStandIns.clear();
       st.PictureIncluded = false;
       ReleaseRTFGraphic(st.InvalidFieldPicture);
       st.InvalidFieldPicture = nullptr;
@@ -364,6 +365,7 @@ void TRPRTFReader::EndField() {
     AnnouncePicture(nullptr, graphic, {}, inserted);
   }
   st.FieldInstruction.clear();
+  st.FieldStandIns.clear();
   st.PictureIncluded = false;
   ReleaseRTFGraphic(st.InvalidFieldPicture);
   st.InvalidFieldPicture = nullptr;

@@ -30,6 +30,7 @@ void TRPRTFReaderState::Reset() {
   DocProps = TRPRTFDocProperties();
   FRowProps.reset();
   FieldInstruction.clear();
+  FieldStandIns.clear();
   PictureIncluded = false;
   ReleaseRTFGraphic(InvalidFieldPicture);
   InvalidFieldPicture = nullptr;

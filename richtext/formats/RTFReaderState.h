@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "richtext/formats/RTFLinkTargets.h"
 #include "richtext/formats/RTFSectionProperties.h"
 
 namespace tk {
@@ -66,6 +67,8 @@ class TRPRTFReaderState {
   TRPRTFDestination Destination = TRPRTFDestination::Normal;
   TRPRTFInputMode InputMode = TRPRTFInputMode::Normal;
   AnsiString FieldInstruction;
+  // The characters of FieldInstruction that the code page lacks, in order; cleared with it.
+  std::vector<TRPRTFStandIn> FieldStandIns;
   bool PictureIncluded = false;
   // A picture a field named that could not be shown; its owner is the reader, which announces or
   // releases it when the field ends.

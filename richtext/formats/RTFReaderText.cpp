@@ -2,6 +2,7 @@
 // delivery, and the table events that keep pace with the paragraphs.
 #include "richtext/formats/RTFReader.h"
 #include "richtext/model/UnicodeText.h"
+#include "toolkit/platform/Utf8.h"
 #include "toolkit/rtl/Checked.h"
 
 namespace tk {
@@ -150,6 +151,20 @@ void TRPRTFReader::TakeUnicode(WideChar c) {
         level.UnicodeText = RawUnicodeToWide(AnsiToRawUnicode(level.Text, FCodePage));
       level.UnicodeText.push_back(c);
       level.Text += ToCodePage(c);
+      return;
+    }
+    case TRPRTFDestination::FieldInstruction: {
+      FSkipCount = FUc;
+      // Taken whatever "uc" says: a link's target is lost without it. A character the code page lacks
+      // stands as "?" with a record beside it, from which the target keeps it.
+      const AnsiString raw = WideToRawUnicode(std::u16string_view(&c, 1));
+      if (c != 0 && (platform::IsHighSurrogate(c) || platform::IsLowSurrogate(c) ||
+                     !CanConvertRawUnicodeToAnsi(raw, FCodePage))) {
+        st.FieldStandIns.push_back({st.FieldInstruction.size(), c});
+        st.FieldInstruction.push_back('?');
+        return;
+      }
+      for (const char b : RawUnicodeToAnsi(raw, FCodePage)) DeliverChar(static_cast<Byte>(b));
       return;
     }
     default:

@@ -8,6 +8,7 @@
 
 #include "richtext/formats/RPDataFormats.h"
 #include "richtext/formats/RTFFontTable.h"
+#include "richtext/formats/RTFLinkTargets.h"
 #include "richtext/model/CustomRPData.h"
 #include "richtext/model/RPFFormat.h"
 #include "richtext/model/RPStyle.h"
@@ -41,6 +42,21 @@ int TRPRTFFontTable::AddFont(std::string_view name, Byte charset) {
   item->Charset = charset;
   return Add(item);
 }
+
+namespace {
+
+constexpr Byte kDefaultCharset = 1;
+
+// The charset whose code page is `codePage`; the default charset for a code page no charset names.
+Byte CodePageCharset(Cardinal codePage) {
+  // Charsets 1, 77 and 255 give the pseudo code pages 0 to 2 (the system's), not a code page of their own.
+  if (codePage > 2)
+    for (int charset = 0; charset < 256; ++charset)
+      if (CharsetToCodePage(static_cast<Byte>(charset)) == codePage) return static_cast<Byte>(charset);
+  return kDefaultCharset;
+}
+
+}  // namespace
 
 double GetTwipsPerPixel() { return 1440.0 / std::max<Longint>(1, GetScreenPixelsPerInch()); }
 
@@ -228,10 +244,16 @@ void TRPRTFWriter::WriteHeader() {
   const TRPBiDiMode bidi = Data->GetBiDiMode();
   if (bidi == rpbdLeftToRight) Write("\\ltrdoc");
   if (bidi == rpbdRightToLeft) Write("\\rtldoc");
+  // A font of the default charset names the document's code page, in which its 8-bit text is written:
+  // other readers take DEFAULT_CHARSET for no code page at all and show such text as unknown characters.
+  const Byte documentCharset = CodePageCharset(CodePage);
   Write("{\\fonttbl");
-  for (int i = 0; i < FontTable->Count(); ++i)
-    Write(Format("{\\f%d\\fnil\\fcharset%d %s;}", {i, static_cast<Longint>(FontTable->GetItem(i)->Charset),
-                                                   MakeRtfFontName(FontTable->GetItem(i)->FontName)}));
+  for (int i = 0; i < FontTable->Count(); ++i) {
+    const Byte charset = FontTable->GetItem(i)->Charset;
+    Write(Format("{\\f%d\\fnil\\fcharset%d %s;}",
+                 {i, static_cast<Longint>(charset == kDefaultCharset ? documentCharset : charset),
+                  MakeRtfFontName(FontTable->GetItem(i)->FontName)}));
+  }
   Write("}");
   Write("{\\colortbl;");
   for (int i = 1; i < ColorList->Count(); ++i) {
@@ -306,13 +328,17 @@ bool TRPRTFWriter::OpenLinkField(int itemNo) {
   if (target.empty() && extras.empty()) return false;
   // A quote would end the argument and let the rest of the target pass for switches of the field.
   ReplaceAllStr(target, "\"", "%22");
-  extras = MakeRtfText(extras, false, false);
+  const Longint uc = Options.Contains(rprtfDuplicateUnicode) ? 1 : 0;
+  extras = MakeRtfLinkText(extras, CodePage, /*argument=*/false, uc);
   if (!extras.empty()) extras.insert(0, " ");
   // The place after a "#" goes in the \l switch, as the reader joins it and other writers write it.
   const size_t hash = target.find('#');
+  const auto argument = [&](std::string_view s) {
+    return " \"" + MakeRtfLinkText(s, CodePage, /*argument=*/true, uc) + "\"";
+  };
   AnsiString field = "{\\field{\\*\\fldinst HYPERLINK";
-  if (hash != 0) field += " \"" + MakeRtfFieldArgument(target.substr(0, hash)) + "\"";
-  if (hash != AnsiString::npos) field += " \\\\l \"" + MakeRtfFieldArgument(target.substr(hash + 1)) + "\"";
+  if (hash != 0) field += argument(std::string_view(target).substr(0, hash));
+  if (hash != AnsiString::npos) field += " \\\\l" + argument(std::string_view(target).substr(hash + 1));
   Write(field + extras + "}{\\fldrslt ");
   CurStyleNo = -1;
   return true;

@@ -332,7 +332,13 @@ AnsiString MakeHintAttribute(int kind, std::string_view hint) {
     ReplaceAllStr(h, ">", "&gt;");
     return "title=\"" + h + "\"";
   }
-  if (kind == 2) return "\\o \"" + MakeRtfQuotedText(h) + "\"";
+  if (kind == 2) {
+    // Text of the field instruction, which the RTF writer escapes as it writes the switches: escaped here
+    // too, an accented letter would come out as the escape's own characters.
+    for (char& c : h)
+      if (c == '\\' || c == '{' || c == '}') c = '_';
+    return "\\o \"" + h + "\"";
+  }
   return {};
 }
 

@@ -25,6 +25,8 @@
 //   ProgramDriver clipboard-get                 the clipboard's Unicode text, as UTF-8
 //   ProgramDriver clipboard-set <utf-8 text>
 //   ProgramDriver clipboard-set-rtf <file>      the file's bytes as RTF, as a word processor copies
+//   ProgramDriver clipboard-get-rtf <file>      the clipboard's RTF into the file, up to its end or first
+//                                               NUL; exit code 1 when it holds none
 //   ProgramDriver tray-click                    clicks the program's notification-area icon as the shell
 //                                               reports a click (to the program's hidden windows)
 //   ProgramDriver post <message> <wparam>       sends a message to the main window (16 = WM_CLOSE, 17 =
@@ -232,6 +234,21 @@ std::optional<int> DesktopCommand(const std::string& command, int argc, const ch
     const std::string rtf = FileBytes(Widen(argv[2]));
     if (rtf.empty()) return Fail("no RTF in the file");
     return SetClipboard(RegisterClipboardFormatW(L"Rich Text Format"), rtf.c_str(), rtf.size() + 1);
+  }
+
+  if (command == "clipboard-get-rtf" && argc == 3) {
+    if (!OpenClipboard(nullptr)) return Fail("cannot open the clipboard");
+    std::string rtf;
+    if (HANDLE data = GetClipboardData(RegisterClipboardFormatW(L"Rich Text Format"))) {
+      if (const auto* bytes = static_cast<const char*>(GlobalLock(data))) {
+        rtf.assign(bytes, strnlen(bytes, GlobalSize(data)));
+        GlobalUnlock(data);
+      }
+    }
+    CloseClipboard();
+    if (rtf.empty()) return Fail("no RTF on the clipboard");
+    std::ofstream(std::filesystem::path(Widen(argv[2])), std::ios::binary) << rtf;
+    return 0;
   }
 
   if (command == "collation" && argc == 4) {

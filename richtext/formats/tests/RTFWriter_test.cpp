@@ -48,7 +48,7 @@ TEST_F(RTFWriterTest, OneParagraph) {
   f.Doc->AddText("Hi", 0, 0);
   const std::string rtf = RTFOf(f.Doc.get());
   EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0", 0), 0u) << rtf;
-  EXPECT_NE(rtf.find("{\\fonttbl{\\f0\\fnil\\fcharset1 Arial;}}"), std::string::npos);
+  EXPECT_NE(rtf.find("{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}"), std::string::npos);
   EXPECT_EQ(Body(rtf), "\\uc1\r\n\\pard\\fi0\\li0\\ql\\ri0\\sb0\\sa0\\itap0 \\plain \\f0\\fs20 Hi}");
 }
 
@@ -184,7 +184,7 @@ TEST_F(RTFWriterTest, HostileNamesCannotBreakTheHeader) {
   list->Levels[0]->FormatString = "{%0:s}\\";
   f.Doc->AddText("x", 0, 0);
   const std::string rtf = RTFOf(f.Doc.get());
-  EXPECT_NE(rtf.find("{\\f0\\fnil\\fcharset1 Evil\\}\\{\\\\bx;}"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("{\\f0\\fnil\\fcharset0 Evil\\}\\{\\\\bx;}"), std::string::npos) << rtf;
   EXPECT_NE(rtf.find("{\\leveltext\\'04\\{\\'00\\}\\\\;}"), std::string::npos) << rtf;
   RTFRecorder rec;
   ASSERT_EQ(rec.Read(rtf), TRPRTFResult::Ok);
@@ -275,6 +275,73 @@ TEST_F(RTFWriterTest, LinkFieldsComeBackAsTheyWereRead) {
     const std::string body = Body(RTFOf(g.Doc.get()));
     const std::string field = std::string("{\\field{\\*\\fldinst ") + instruction + "}";
     EXPECT_NE(body.find(field), std::string::npos) << body;
+  }
+}
+
+// A document with string tags made of RTF: the read's result.
+TRPRTFResult ReadLinkDocument(TRPFFixture& g, const std::string& rtf) {
+  g.Doc->Options.Include(rpoTagsArePChars);
+  TRPRTFReaderProperties props;
+  TMemoryStream s;
+  SetStream(s, rtf);
+  int index = 0;
+  return props.InsertRTFFromStream(&s, g.Doc.get(), index);
+}
+
+// The links of a document made of RTF: tag and hint per link.
+std::vector<std::string> LinksOf(const std::string& rtf) {
+  TRPFFixture g;
+  if (ReadLinkDocument(g, rtf) != TRPRTFResult::Ok) return {"<failed>"};
+  std::vector<std::string> links;
+  for (int i = 0; i < g.Doc->GetItemCount(); ++i)
+    if (g.Style->TextStyles()->GetItem(g.Doc->GetItem(i)->StyleNo)->Jump)
+      links.push_back(std::string(TagText(g.Doc->GetItem(i)->Tag)) + "|" + g.Doc->GetItem(i)->Hint);
+  return links;
+}
+
+std::string LinkRTF(const std::string& instruction) {
+  return "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}{\\field{\\*\\fldinst " + instruction +
+         "}{\\fldrslt link}}}";
+}
+
+// Characters of a target that the code page lacks, as the office suite writes them (\u with a "?" after),
+// and without a fallback: the target keeps them as UTF-8 escapes, our field writes them as \u characters
+// again (with fallbacks, setting \uc where the body has none), and reading that gives the same target. The
+// hint keeps its stand-in.
+TEST_F(RTFWriterTest, LinkTargetsKeepCharactersTheCodePageLacks) {
+  const struct {
+    const char* name;
+    const char* instruction;
+    const char* link;  // tag|hint
+    bool duplicateUnicode;
+    const char* field;  // the instruction our writer makes of it
+  } cases[] = {
+      {"office suite",
+       R"(HYPERLINK "http://example.test/\u1087\'3f\u1088\'3f\u1080\'3f/\u26085\'3f\u26412\'3f")",
+       "http://example.test/%D0%BF%D1%80%D0%B8/%E6%97%A5%E6%9C%AC|", true,
+       R"(HYPERLINK "http://example.test/\u1087 ?\u1088 ?\u1080 ?/\u26085 ?\u26412 ?")"},
+      {"no fallback", R"(\uc0 HYPERLINK "/\u1087 x\u233 ")", "/%D0%BFx\xE9|", false,
+       R"(HYPERLINK "/\uc1 \u1087 ?x\u233 \'e9\uc0 ")"},
+      {"a pair and a place", R"(HYPERLINK "a\u-10179 ?\u-8704 ?" \\l "\u1087 ?")", "a%F0%9F%98%80#%D0%BF|",
+       true, R"(HYPERLINK "a\u-10179 ?\u-8704 ?" \\l "\u1087 ?")"},
+      {"a hint", R"(HYPERLINK "x" \\o "\u1087 ?\u233 \'e9")", "x|?\xE9", false,
+       R"(HYPERLINK "x" \\o "?\uc1 \u233 \'e9"\uc0 )"},
+      // Escapes of what the code page holds, and escapes that are no UTF-8, were not made by the reader.
+      {"others' escapes stay", R"(HYPERLINK "x%C3%A9/%D0")", "x%C3%A9/%D0|", true,
+       R"(HYPERLINK "x%C3%A9/%D0")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> links = LinksOf(LinkRTF(c.instruction));
+    EXPECT_EQ(links, std::vector<std::string>{c.link});
+    TRPFFixture g;
+    ASSERT_EQ(ReadLinkDocument(g, LinkRTF(c.instruction)), TRPRTFResult::Ok);
+    TRPRTFOptions options = RTFDefaultOptions;
+    if (!c.duplicateUnicode) options.Exclude(rprtfDuplicateUnicode);
+    g.Doc->SetRTFOptions(options);
+    const std::string rtf = RTFOf(g.Doc.get());
+    EXPECT_NE(rtf.find(std::string("{\\field{\\*\\fldinst ") + c.field + "}"), std::string::npos) << rtf;
+    EXPECT_EQ(LinksOf(rtf), links);
   }
 }
 
@@ -504,6 +571,50 @@ TEST_F(RTFWriterTest, TheOfficeSuiteReadsIt) {
   for (const char* href : {"href=\"http://example.test/a%2Fb?q=100%25\"", "href=\"#bookmark_1\"",
                            "href=\"http://example.test/page.htm#top\""})
     EXPECT_NE(html["places.rtf"].find(href), std::string::npos) << href << "\n" << html["places.rtf"];
+#endif
+}
+
+// Accented text under the style sheet's fonts of the default charset, a style's accented name and a link
+// with an accented target: the office suite reads each character of our RTF. Links whose targets the code
+// page lacks, from the office suite's own RTF, read back from ours as the same targets.
+TEST_F(RTFWriterTest, TheOfficeSuiteReadsAccentsAndLinkTargets) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the office suite runs on the host only";
+#else
+  const std::string html = R"(<html><head><meta charset="utf-8"></head><body><p>)"
+                           R"(<a href="http://example.test/при/日本?q=日#上">wide</a> )"
+                           R"(<a href="/при/日本">path</a></p></body></html>)";
+  std::map<std::string, std::string> files;
+  files["office.rtf"] =
+      ConvertWithOffice("rtf_links_office", {{"links.html", html}}, "rtf", "HTML (StarWriter)")["links.html"];
+  ASSERT_FALSE(files["office.rtf"].empty()) << "the office suite gave no RTF";
+  TRPFFixture g;
+  ASSERT_EQ(ReadLinkDocument(g, files["office.rtf"]), TRPRTFResult::Ok);
+  files["ours-of-office.rtf"] = RTFOf(g.Doc.get());
+
+  TFontInfo* text = f.Style->TextStyles()->GetItem(0);
+  text->StyleName = "Caf\xe9 text";
+  text->Standard = true;
+  f.Doc->SetRTFOptions(RTFDefaultOptions + TRPRTFOptions{rprtfSaveStyleSheet});
+  f.Doc->Options.Include(rpoTagsArePChars);
+  f.Doc->AddText("caf\xe9 cr\xe8me ", 0, 0);
+  f.Doc->AddTextAItem("link", 4, -1, StringTag("http://example.test/caf\xe9"));
+  files["accents.rtf"] = RTFOf(f.Doc.get());
+
+  std::map<std::string, std::string> fodt = ConvertWithOffice("rtf_links_office", files, "fodt");
+  ASSERT_EQ(fodt.size(), files.size()) << "the office suite converted nothing";
+  const auto hrefs = [&](const std::string& name) {
+    std::vector<std::string> r;
+    const std::string& x = fodt[name];
+    for (size_t at = x.find("xlink:href=\""); at != std::string::npos; at = x.find("xlink:href=\"", at + 1))
+      r.push_back(x.substr(at + 12, x.find('"', at + 12) - at - 12));
+    return r;
+  };
+  EXPECT_EQ(hrefs("office.rtf").size(), 2u) << fodt["office.rtf"];
+  EXPECT_EQ(hrefs("ours-of-office.rtf"), hrefs("office.rtf"));
+  EXPECT_NE(fodt["accents.rtf"].find(">café crème <"), std::string::npos) << fodt["accents.rtf"];
+  EXPECT_EQ(hrefs("accents.rtf"), std::vector<std::string>{"http://example.test/café"});
+  EXPECT_NE(fodt["accents.rtf"].find("style:display-name=\"Café text\""), std::string::npos);
 #endif
 }
 
