@@ -7,6 +7,7 @@
 #include "toolkit/classes/Reader.h"
 #include "toolkit/controls/Action.h"
 #include "toolkit/controls/Application.h"
+#include "toolkit/controls/MessageGate.h"
 #include "toolkit/graphics/ImageList.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/List.h"
@@ -37,7 +38,7 @@ namespace {
 // The last offer: the application window passes the action on to the forms; true when one answered 1.
 bool SendToApplication(UINT msg, TBasicAction* action) {
   return Application && Application->Handle() &&
-         SendMessageW(Application->Handle(), msg, 0, reinterpret_cast<LPARAM>(action)) == 1;
+         SendPrivateMessage(Application->Handle(), msg, 0, reinterpret_cast<LPARAM>(action)) == 1;
 }
 }  // namespace
 

@@ -11,7 +11,9 @@
 #include "toolkit/controls/ComObject.h"
 #include "toolkit/controls/ControlRegistration.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/controls/MessageGate.h"
 #include "toolkit/controls/Screen.h"
+#include "toolkit/controls/SelfPostedMessages.h"
 #include "toolkit/platform/win32/Interop.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/StrUtils.h"
@@ -147,6 +149,7 @@ TApplication::TApplication(TComponent* owner) : TComponent(owner) {
   DeleteMenu(menu, SC_MAXIMIZE, MF_BYCOMMAND);
   DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
   DeleteMenu(menu, SC_MOVE, MF_BYCOMMAND);
+  GuardThreadMessages();
   wakeWindow = FHandle;
   FOldWakeMainThread = SetWakeMainThread(TNotifyEvent(&TApplication::WakeMainThread));
   FOldExceptionHook = SetWindowExceptionHook(&ApplicationExceptionHook);
@@ -183,6 +186,7 @@ LRESULT CALLBACK TApplication::AppWndProc(HWND wnd, UINT msg, WPARAM wParam, LPA
   }
   auto* app = reinterpret_cast<TApplication*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
   if (!app) return DefWindowProcW(wnd, msg, wParam, lParam);
+  if (!AdmitMessage(wnd, msg, wParam, lParam)) return 0;
   if (msg == WM_NCCREATE) app->FHandle = wnd;
   TMessage message{msg, wParam, lParam, 0};
   GuardedCall(app, [&] { app->WndProc(message); });
@@ -236,7 +240,7 @@ void TApplication::Dispatch(TMessage& message) {
       defaultProc();
       FActive = message.WParam != 0;
       if (!FActive) CancelHint();
-      PostMessageW(FHandle, FActive ? CM_ACTIVATE : CM_DEACTIVATE, 0, 0);
+      PostPrivateMessage(FHandle, FActive ? CM_ACTIVATE : CM_DEACTIVATE, 0);
       break;
     case CM_ACTIVATE:
       if (OnActivate) OnActivate(this);
@@ -403,6 +407,8 @@ void TApplication::Terminate() {
 
 bool TApplication::ProcessMessage(MSG& msg) {
   if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  // Also where the thread's hook could not be set.
+  DropForgedPost(msg);
   if (msg.message == WM_QUIT) {
     FTerminated = true;
     return true;
@@ -440,7 +446,7 @@ bool TApplication::IsKeyMsg(MSG& msg) {
   } else if (!FindControl(wnd)) {
     return false;
   }
-  return SendMessageW(wnd, CN_BASE + msg.message, msg.wParam, msg.lParam) != 0;
+  return SendPrivateMessage(wnd, CN_BASE + msg.message, msg.wParam, msg.lParam) != 0;
 }
 
 // Ctrl+F4, Ctrl+F6 and the child's system menu keys go to the frame's client window while a child of an

@@ -8,7 +8,9 @@
 #include "toolkit/classes/Reader.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/FieldTable.h"
+#include "toolkit/controls/MessageGate.h"
 #include "toolkit/controls/Screen.h"
+#include "toolkit/controls/SelfPostedMessages.h"
 #include "toolkit/platform/win32/Interop.h"
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/ResourceStream.h"
@@ -642,7 +644,7 @@ void TCustomForm::WMClose(TMessage&) { Close(); }
 
 void TCustomForm::Release() {
   if (FHandle)
-    PostMessageW(FHandle, CM_RELEASE, 0, 0);
+    PostPrivateMessage(FHandle, CM_RELEASE, 0);
   else
     Free(this);
 }
@@ -697,7 +699,7 @@ int TCustomForm::ShowModal() {
   });
   Show();
   ScopeGuard hideAgain([&] { Hide(); });
-  SendMessageW(Handle(), CM_ACTIVATE, 0, 0);
+  SendPrivateMessage(Handle(), CM_ACTIVATE, 0, 0);
   FModalResult = mrNone;
   do {
     Application->HandleMessage();
@@ -706,7 +708,7 @@ int TCustomForm::ShowModal() {
     else if (FModalResult != mrNone)
       CloseModal();
   } while (FModalResult == mrNone);
-  SendMessageW(Handle(), CM_DEACTIVATE, 0, 0);
+  SendPrivateMessage(Handle(), CM_DEACTIVATE, 0, 0);
   if (GetActiveWindow() != FHandle) activeWindow = nullptr;
   return FModalResult;
 }
@@ -760,7 +762,7 @@ bool TCustomForm::SetFocusedControl(TWinControl* control) {
   ScopeGuard clear([control] { control->FControlState.Exclude(csFocusing); });
   auto send = [this](HWND wnd, UINT msg) {
     const int count = focusCount;
-    SendMessageW(wnd, msg, 0, 0);
+    SendPrivateMessage(wnd, msg, 0, 0);
     return focusCount == count;
   };
   if (Screen->FFocusedForm != this) {

@@ -5,6 +5,7 @@
 
 #include "toolkit/controls/Action.h"
 #include "toolkit/controls/Application.h"
+#include "toolkit/controls/MessageGate.h"
 #include "toolkit/controls/Screen.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/ImageList.h"
@@ -338,7 +339,7 @@ void TMainMenu::SetWindowHandle(HWND value) {
 void TMainMenu::DoChange(TMenuItem* source, bool rebuild) {
   if (HWND window = WindowHandle()) {
     DrawMenuBar(window);
-    SendMessageW(window, CM_MENUCHANGED, 0, 0);
+    SendPrivateMessage(window, CM_MENUCHANGED, 0, 0);
   } else if (Is<TCustomForm>(Owner())) {
     auto* form = static_cast<TCustomForm*>(Owner());
     if (form->Menu() == this && form->HandleAllocated()) form->Perform(CM_MENUCHANGED, 0, 0);

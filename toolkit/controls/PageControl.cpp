@@ -5,6 +5,7 @@
 
 #include "toolkit/classes/Reader.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/controls/SelfPostedMessages.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/List.h"
 #include "toolkit/rtl/ScopeGuard.h"
@@ -227,7 +228,7 @@ void TCustomTabControl::CNNotify(TMessage& message) {
   switch (header->code) {
     case TCN_SELCHANGING:
       message.Result = CanChange() ? 0 : 1;
-      if (message.Result) PostMessageW(FHandle, CM_RESTORETAB, static_cast<WPARAM>(TabIndex()), 0);
+      if (message.Result) PostPrivateMessage(FHandle, CM_RESTORETAB, static_cast<WPARAM>(TabIndex()));
       break;
     case TCN_SELCHANGE:
       Change();

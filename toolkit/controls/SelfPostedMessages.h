@@ -1,8 +1,9 @@
 // TSelfPostedMessages: the messages a window posts to itself, told apart from the same numbers posted by
-// anyone else.
+// anyone else; and the toolkit's own posts of its private messages, which the message gate lets through.
 //
 //   FMoves.Post(Handle(), kMoveMessage, direction);    // the window asks itself for a move
 //   void Move(TMessage& m) { if (!FMoves.Take(m)) return; ... }  // a forgery takes nothing
+//   PostPrivateMessage(Handle(), CM_RELEASE, 0);        // the gate admits it once, and nothing like it
 #pragma once
 
 #include <vector>
@@ -29,5 +30,15 @@ class TSelfPostedMessages {
   };
   std::vector<TPost> FPending;
 };
+
+// Posts private message `msg` (IsPrivateMessage) to `window` as the toolkit's own, with a token in LParam;
+// PostPrivateMessageCarrying puts the token in WParam and passes `lParam`. Any thread may post; false when
+// the post failed.
+bool PostPrivateMessage(HWND window, UINT msg, WPARAM wParam);
+bool PostPrivateMessageCarrying(HWND window, UINT msg, LPARAM lParam);
+// Whether the message is one of those posts still listed; taken when it is (the gate's, once per post).
+bool TakePrivatePost(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+// Drops the posts still listed for a window that goes: the system drops the messages themselves.
+void ForgetPrivatePosts(HWND window);
 
 }  // namespace tk

@@ -13,7 +13,9 @@
 #include "toolkit/controls/DropTarget.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/GraphicControl.h"
+#include "toolkit/controls/MessageGate.h"
 #include "toolkit/controls/Screen.h"
+#include "toolkit/controls/SelfPostedMessages.h"
 #include "toolkit/controls/WindowOwners.h"
 #include "toolkit/graphics/CommonControls.h"
 #include "toolkit/graphics/Themes.h"
@@ -69,6 +71,7 @@ TControl* FindDragTarget(const TPoint& pos, bool allowDisabled) {
 }
 
 LRESULT CALLBACK ToolkitWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!AdmitMessage(wnd, msg, wParam, lParam)) return 0;
   auto* control = static_cast<TWinControl*>(WindowControls().Get(wnd));
   if (!control) {
     control = creationControl;
@@ -82,6 +85,7 @@ LRESULT CALLBACK ToolkitWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam
   TMessage message{msg, wParam, lParam, 0};
   control->MainWndProc(message);
   if (msg == WM_NCDESTROY) {
+    ForgetPrivatePosts(wnd);
     WindowControls().Remove(wnd);
     if (control->FHandle == wnd) {
       control->FHandle = nullptr;
@@ -254,6 +258,7 @@ void TWinControl::CreateWnd() {
   cls.lpszClassName = platform::win32::WideArg(params.WinClassName);
   cls.lpszMenuName = nullptr;
   RegisterWindowClass(cls);
+  GuardThreadMessages();
   CreateWindowHandle(params);
   if (!FHandle) RaiseLastOSError();
   RegisterWindowDropTarget();
@@ -353,8 +358,8 @@ void TWinControl::DefaultHandler(TMessage& message) {
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORSTATIC:
-      message.Result = SendMessageW(reinterpret_cast<HWND>(message.LParam), CN_BASE + message.Msg,
-                                    message.WParam, message.LParam);
+      message.Result = SendPrivateMessage(reinterpret_cast<HWND>(message.LParam), CN_BASE + message.Msg,
+                                          message.WParam, message.LParam);
       return;
     default:
       break;

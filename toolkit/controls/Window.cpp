@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/controls/MessageGate.h"
 #include "toolkit/platform/win32/Interop.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/UnitRegistry.h"
@@ -63,6 +64,7 @@ LRESULT CALLBACK UtilWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     method = nullptr;
   }
   if (!method || !*method) return DefWindowProcW(wnd, msg, wParam, lParam);
+  if (!AdmitMessage(wnd, msg, wParam, lParam)) return 0;
   TMessage message{msg, wParam, lParam, 0};
   bool handled = false;
   GuardedCall(nullptr, [&] {

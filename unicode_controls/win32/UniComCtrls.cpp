@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "toolkit/controls/Action.h"
+#include "toolkit/controls/MessageGate.h"
 #include "toolkit/rtl/UnitRegistry.h"
 #include "unicode_controls/UniSystem.h"
 #include "unicode_controls/WideCodecs.h"
@@ -42,6 +43,9 @@ const TUnitRegistration kUniComCtrlsUnit({TUnitId::UniControls,
                                             RegisterClass(&TUniPageControl::ClassInfo);
                                             RegisterClass(&TUniTrackBar::ClassInfo);
                                             RegisterClass(&TUniStatusBar::ClassInfo);
+                                            // The page control reads the item record they point at.
+                                            RegisterPointerMessage(TCM_SETITEMW);
+                                            RegisterPointerMessage(TCM_INSERTITEMW);
                                           },
                                           [] {
                                             UnregisterClass(&TUniStatusBar::ClassInfo);

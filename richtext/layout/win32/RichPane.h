@@ -601,10 +601,9 @@ class TCustomRichPane : public TRPScroller, public virtual IRPViewerHost {
   void EMGetSelRichPane(TMessage& message);
   void EMSetSelRichPane(TMessage& message);
   void EMGetTextRangeRichPane(TMessage& message);
-  // Makes the message loops of the calling thread drop posted copies of the messages above WM_USER that
-  // carry a pointer (EM_GETTEXTRANGE) before they reach a viewer: a posted message cannot say which
-  // process sent it. Once per thread; on the main thread with the work after the program's start
-  // (TApplication::AfterStartup), and until then the viewers answer no such message.
+  // Tells the toolkit's message gate that the messages above WM_USER that carry a pointer
+  // (EM_GETTEXTRANGE) do: only this thread's sends of them reach a viewer, and the message loops drop
+  // posted copies, since a posted message cannot say which process sent it. Once per process.
   static void FilterPostedPointerMessages();
   // The keyboard's menu request; the mouse's menu opens from the right-button release (PopupContextMenu).
   void WMContextMenuRichPane(TMessage& message);

@@ -3,13 +3,11 @@
 // pointer the sender gives beyond what the system vouches for.
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 #include "richtext/layout/ControlData.h"
 #include "richtext/layout/LinearPositions.h"
 #include "richtext/layout/win32/RichPane.h"
-#include "toolkit/controls/Application.h"
-#include "toolkit/rtl/SysInfo.h"
+#include "toolkit/controls/MessageGate.h"
 
 namespace tk {
 
@@ -17,20 +15,14 @@ namespace {
 
 // The edit-control messages carry the sender's pointers. A sender on another thread may be another
 // process, whose pointers mean nothing here unless the system copied what they point at: it does for
-// WM_SETTEXT and WM_GETTEXT, never for EM_GETTEXTRANGE, which lies above WM_USER. The selection and range
-// messages answer this thread alone (EM_GETSEL too: that the system copies its two numbers is nothing to
-// build on). A notify or callback send of another thread is no send of this one either, though it leaves
-// ISMEX_SEND clear: only "no send at all" is this thread's. Posted copies never get this far
-// (FilterPostedPointerMessages), and until the thread's loops drop them, a range request is not answered at
-// all: a posted copy would look like a send of this thread.
-bool SentFromThisThread() { return InSendMessageEx(nullptr) == ISMEX_NOSEND; }
+// WM_SETTEXT and WM_GETTEXT, never for EM_GETTEXTRANGE, which lies above WM_USER and which the toolkit's
+// message gate admits from this thread alone (posted copies are dropped before they reach a window). The
+// selection messages answer this thread alone too (EM_GETSEL: that the system copies its two numbers is
+// nothing to build on).
 
 // The system copies a window text for a plain send alone and refuses the other kinds across threads; a
 // notify or callback send that got here anyway would leave its pointer to memory its sender may free.
 bool WaitedForBySender() { return (InSendMessageEx(nullptr) & (ISMEX_NOTIFY | ISMEX_CALLBACK)) == 0; }
-
-// Whether the loops of this thread drop the posted copies (the hook below is in place).
-thread_local bool richPanePostedCopiesDropped = false;
 
 // The characters of a text before its terminator, at most `limit`: a text from another process arrives
 // as a copy up to its terminator, whatever length the sender claimed.
@@ -40,33 +32,14 @@ std::size_t TerminatedLength(const WideChar* text, std::size_t limit) {
   return length;
 }
 
-// Every message loop of the thread (the program's, a menu's, a dialog's, a drag's) takes its messages
-// through this hook, which may change them.
-LRESULT CALLBACK DropPostedPointerMessages(int code, WPARAM removal, LPARAM lParam) {
-  auto* msg = reinterpret_cast<MSG*>(lParam);
-  if (code == HC_ACTION && msg->message == kRPGetTextRangeMessage) {
-    TWinControl* control = FindControl(msg->hwnd);
-    if (control && Is<TCustomRichPane>(control)) msg->message = WM_NULL;
-  }
-  return CallNextHookEx(nullptr, code, removal, lParam);
-}
-
 }  // namespace
 
 void TCustomRichPane::FilterPostedPointerMessages() {
-  thread_local bool asked = false;
-  if (std::exchange(asked, true)) return;
-  // Kept for the thread's life: the system removes a thread's hooks when the thread ends.
-  const auto install = [] {
-    richPanePostedCopiesDropped =
-        SetWindowsHookExW(WH_GETMESSAGE, DropPostedPointerMessages, nullptr, GetCurrentThreadId()) != nullptr;
-  };
-  // The hook makes every message a loop takes three more round trips to Wine's server: a start's window
-  // takes a score of messages to show and paint, and nothing asks a viewer for a range before that.
-  if (IsMainThread())
-    RunAfterStartup(nullptr, install);
-  else
-    install();
+  static const bool registered = [] {
+    RegisterPointerMessage(kRPGetTextRangeMessage);
+    return true;
+  }();
+  (void)registered;
 }
 
 int TCustomRichPane::GetItemLinearLength(TCustomRPData* document, int itemNo) {
@@ -165,7 +138,7 @@ void TCustomRichPane::WMSetTextRichPane(TMessage& message) {
 
 void TCustomRichPane::EMGetSelRichPane(TMessage& message) {
   message.Result = 0;
-  if (!SentFromThisThread()) return;
+  if (SentByAnotherThread()) return;
   int selStart, selLength;
   GetLinearSelection(selStart, selLength);
   const int start = std::min(selStart, selStart + selLength), end = std::max(selStart, selStart + selLength);
@@ -182,7 +155,6 @@ void TCustomRichPane::EMSetSelRichPane(TMessage& message) {
 
 void TCustomRichPane::EMGetTextRangeRichPane(TMessage& message) {
   message.Result = 0;
-  if (!SentFromThisThread() || !richPanePostedCopiesDropped) return;
   const auto* range = reinterpret_cast<const TRPTextRangeW*>(message.LParam);
   if (!range || !range->Text) return;
   // A negative end reaches the end of the text, an end past it is cut there; an inverted range copies

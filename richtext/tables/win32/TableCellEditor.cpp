@@ -14,6 +14,7 @@
 #include "richtext/tables/TableCellData.h"
 #include "richtext/tables/TableItemInfo.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/controls/SelfPostedMessages.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/rtl/ScopeGuard.h"
 
@@ -237,7 +238,7 @@ void TRPTableInplaceEdit::ReleaseAsInplaceEditor() {
   if (FHandlerDepth == 0 || !HandleAllocated()) return Free(this);
   Close();
   if (FReleasePosted) return;
-  FReleasePosted = PostMessageW(Handle(), kRPCellFreeMessage, 0, 0);
+  FReleasePosted = PostPrivateMessage(Handle(), kRPCellFreeMessage, 0);
 }
 
 void TRPTableInplaceEdit::CellFree(TMessage&) {
@@ -486,7 +487,7 @@ void TRPTableInplaceEdit::MouseUp(TMouseButton button, TShiftState shift, int x,
     SendMouseToTableControl(WM_LBUTTONUP, shift, x, y);
   }
   if (EditData()->State & rpstCellSelected) {
-    if (HandleAllocated() && !FFreePosted) FFreePosted = PostMessageW(Handle(), kRPCellFreeMessage, 0, 0);
+    if (HandleAllocated() && !FFreePosted) FFreePosted = PostPrivateMessage(Handle(), kRPCellFreeMessage, 0);
   } else {
     SetSelectedLook(false);
   }

@@ -2,6 +2,7 @@
 #include "skins/controls/win32/HandlerWindowProc.h"
 
 #include "skins/controls/win32/MainWnd.h"
+#include "toolkit/controls/MessageGate.h"
 #include "toolkit/controls/Window.h"
 
 namespace tk {
@@ -39,7 +40,10 @@ void SetWindowProcOf(HWND wnd, bool unicode, WNDPROC proc) {
 
 LRESULT CALLBACK ForeignWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
-  if (TskMainWnd* handler = GetWndHandler(wnd)) {
+  if (!AdmitMessage(wnd, msg, wParam, lParam)) {
+    // Nothing of ours acts on it; the window's own procedure gets it as it would without us.
+    result = CallForeignProc(SavedProc(wnd), wnd, msg, wParam, lParam);
+  } else if (TskMainWnd* handler = GetWndHandler(wnd)) {
     TMessage message{msg, wParam, lParam, 0};
     GuardedCall(handler, [&] { handler->WndProc(message); });
     result = message.Result;

@@ -11,11 +11,6 @@
 
 namespace tk {
 void TskMainWnd::HandleCommand(TMessage& Message) {
-  // Pointers sent from another thread or process mean nothing here.
-  if (IsForeignPointerCommand(Message)) {
-    Message.Result = 0;
-    return;
-  }
   const bool ofOurManager = Message.LParam == LPARAM(SkinData->GetSkinManager());
   switch (HIWORD(Message.WParam)) {
     case CmdSetNewSkin:

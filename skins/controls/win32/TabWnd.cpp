@@ -102,7 +102,6 @@ void TskTabControlWnd::WndProc(TMessage& Message) {
 }
 
 bool TskTabControlWnd::HandleTabCommand(TMessage& Message) {
-  if (IsForeignPointerCommand(Message)) return false;
   const bool ours = Message.LParam == LPARAM(SkinData->GetSkinManager());
   const auto broadcast = [&] { BroadcastSkinCommand(SkinData->OwnerControl, HandledWnd, Message); };
   switch (HIWORD(Message.WParam)) {

@@ -6,6 +6,7 @@
 #include "toolkit/classes/Component.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/MenuItem.h"
+#include "toolkit/controls/SelfPostedMessages.h"
 #include "toolkit/rtl/Owned.h"
 
 namespace tk {
@@ -66,7 +67,8 @@ void PostMenuBackgroundRequest(TMenuItem* item) {
   if (!item || !Application) return;
   if (!Registry()) Registry() = Own(Create<TPostedMenuItems>());
   Registry()->Add(item);
-  PostMessageW(Application->Handle(), kMenuItemBackgroundMessage, 0, reinterpret_cast<LPARAM>(item));
+  PostPrivateMessageCarrying(Application->Handle(), kMenuItemBackgroundMessage,
+                             reinterpret_cast<LPARAM>(item));
 }
 
 TMenuItem* TakePostedMenuItem(LPARAM lParam) { return Registry() ? Registry()->Take(lParam) : nullptr; }

@@ -12,7 +12,9 @@ namespace tk {
 
 class TMenuItem;
 
-// The request with a menu item in lParam, posted to the application window.
+// The request with a menu item in lParam, posted to the application window. Both numbers lie among the
+// toolkit's private ones: its message gate admits them only as the toolkit's own posts
+// (PostPrivateMessageCarrying, whose token takes wParam).
 inline constexpr UINT kMenuItemBackgroundMessage = 0xBCB3;
 // The request with a popup menu's window in lParam.
 inline constexpr UINT kMenuWindowBackgroundMessage = 0xBCB4;

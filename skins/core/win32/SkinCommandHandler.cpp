@@ -123,17 +123,10 @@ void InvalidateCommand(TsCommonData& data, bool redrawNow) {
 
 }  // namespace
 
-bool IsForeignPointerCommand(const TMessage& message) {
-  if (message.Msg != SkinCommandMessage || !CarriesPointer(HIWORD(message.WParam))) return false;
-  return (InSendMessageEx(nullptr) & (ISMEX_SEND | ISMEX_NOTIFY | ISMEX_CALLBACK)) != 0;
-}
+bool SkinCommandCarriesPointer(WPARAM wParam) { return CarriesPointer(HIWORD(wParam)); }
 
 bool HandleSkinCommand(TMessage& message, TsCommonData* data) {
   if (!data || message.Msg != SkinCommandMessage) return false;
-  if (IsForeignPointerCommand(message)) {
-    message.Result = 0;
-    return true;
-  }
   const Word argument = LOWORD(message.WParam);
   auto* manager = reinterpret_cast<TsSkinManager*>(message.LParam);
   auto answer = [&](LRESULT result) {

@@ -122,10 +122,6 @@ void TsFrameAdapter::FollowDesignerParentColor(bool skinned) {
 
 void TsFrameAdapter::WndProc(TMessage& Message) {
   if (Designing()) return SavedWndProc(Message);
-  if (Message.Msg == SkinCommandMessage && IsForeignPointerCommand(Message)) {
-    Message.Result = 0;
-    return;
-  }
   if (Message.Msg == SkinCommandMessage && CommandInEveryState(Message)) return;
   if (!SkinnedNow()) return UnskinnedMessage(Message);
   if (Message.Msg == SkinCommandMessage) return SkinnedCommand(Message);

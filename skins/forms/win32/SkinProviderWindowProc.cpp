@@ -15,6 +15,7 @@
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Label.h"
+#include "toolkit/controls/MessageGate.h"
 #include "toolkit/controls/Screen.h"
 #include "toolkit/graphics/Bitmap.h"
 
@@ -87,12 +88,12 @@ bool TsSkinProvider::CommandInEveryState(TMessage& Message) {
     case CmdEndUpdate:
       if (SkinData()->StateFlags & kStateFormProvider) {
         SkinData()->StateFlags &= ~kStateFormProvider;
-        if (OwnerForm->HandleAllocated()) SendMessageW(OwnerForm->Handle(), CM_MENUCHANGED, 0, 0);
+        if (OwnerForm->HandleAllocated()) SendPrivateMessage(OwnerForm->Handle(), CM_MENUCHANGED, 0, 0);
       }
       return false;
     case CmdGetBackground:
-      // A record from another thread or process is nothing this process may write to.
-      if (Message.LParam && !IsForeignPointerCommand(Message)) {
+      // The message gate admits no record from another thread or process.
+      if (Message.LParam) {
         AnswerBackground(*reinterpret_cast<TsBackgroundInfo*>(Message.LParam));
         Message.Result = 1;
       }

@@ -182,10 +182,10 @@ TEST_F(RichPaneTextTest, WithoutTheWindowTextFlagTheWindowKeepsItsOwnText) {
   EXPECT_EQ(WindowText(100), u"caption");
 }
 
-// A viewer the main thread makes during the program's start answers no range request until the work after
-// the start has its loops drop posted copies: before that a posted copy would pass for a send of the
-// thread. Whether the loops drop them is settled once per thread, so the case runs in a process of its own
-// (a death test that ends with the number of its failed checks).
+// A viewer the main thread makes during the program's start: the thread's loops drop posted copies of a
+// range request from its first window on, so a send of the thread is answered during the start as after
+// it, and a posted copy never. Whether the loops drop them is settled once per thread, so the case runs in
+// a process of its own (a death test that ends with the number of its failed checks).
 int startFailures = 0;
 void StartCheck(bool ok, const char* what) {
   if (ok) return;
@@ -218,7 +218,8 @@ void RangeRequestsDuringAStart() {
   };
   postAndHandle();
   StartCheck(buffer == untouched, "a posted copy is not answered during the start");
-  StartCheck(send() == 0 && buffer == untouched, "nor a send");
+  StartCheck(send() == 2 && buffer.substr(0, 3) == std::u16string(u"ab\0", 3), "a send is");
+  buffer = untouched;
   // Work after the start runs in the order it was handed over: this comes after the viewer's.
   bool over = false;
   Application->AfterStartup(nullptr, [&] { over = true; });
@@ -232,7 +233,7 @@ void RangeRequestsDuringAStart() {
   std::_Exit(startFailures);
 }
 
-TEST(RichPaneTextDuringAStart, RangesWaitUntilPostedCopiesAreDropped) {
+TEST(RichPaneTextDuringAStart, PostedCopiesAreDroppedFromTheFirstWindowOn) {
   EXPECT_EXIT(RangeRequestsDuringAStart(), testing::ExitedWithCode(0), "");
 }
 

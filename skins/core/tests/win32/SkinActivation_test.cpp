@@ -36,6 +36,7 @@
 #include "toolkit/controls/Menu.h"
 #include "toolkit/controls/MenuItem.h"
 #include "toolkit/controls/Panel.h"
+#include "toolkit/controls/SelfPostedMessages.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/tests/TempFolder.h"
 
@@ -663,9 +664,10 @@ TEST(ApplicationWindowHook, RequestsPostedFromAnotherThreadNamingNothingOfOursAr
     PostMessageW(app, kMenuItemBackgroundMessage, 0, forged);
     PostMessageW(app, kMenuItemBackgroundMessage, 0, LPARAM(0x12345678));
     PostMessageW(app, kMenuWindowBackgroundMessage, 0, LPARAM(foreignMenu));
-    // Last our own menu window: once it is painted, every post before it has been refused or taken. The
-    // foreign window lives until then, so that it is refused as foreign, not as gone.
-    PostMessageW(app, kMenuWindowBackgroundMessage, 0, LPARAM(ours));
+    // Last our own menu window, posted the toolkit's way: once it is painted, every post before it has
+    // been refused or taken. The foreign window lives until then, so that it is refused as foreign, not
+    // as gone.
+    PostPrivateMessageCarrying(app, kMenuWindowBackgroundMessage, LPARAM(ours));
     while (!seen) Sleep(1);
     DestroyWindow(foreignMenu);
   });

@@ -1,0 +1,48 @@
+// The gate every toolkit window procedure passes a message through first: which messages a window acts on,
+// and from whom.
+//
+//   if (!AdmitMessage(wnd, msg, wParam, lParam)) return 0;     // a window procedure's first line
+//   SendPrivateMessage(form->Handle(), CM_ACTIVATE, 0, 0);     // a private message through the window
+//   PostPrivateMessage(Handle(), CM_RELEASE, 0);               // (SelfPostedMessages.h) one posted
+#pragma once
+
+#include "toolkit/platform/win32/Win32.h"
+
+namespace tk {
+
+// The toolkit's private numbers: its notifications (CM_*) and those a parent reflects to its children
+// (CN_*), up to the registered window messages. Their parameters are objects of this thread.
+bool IsPrivateMessage(UINT msg);
+
+// Whether a handler reads message `msg` with `wParam` through a pointer that the system does not copy for
+// another process: WM_NOTIFY, and the messages RegisterPointerMessage adds.
+bool IsPointerMessage(UINT msg, WPARAM wParam);
+// A library's message whose handlers read or write through a parameter the system copies nothing for: for
+// every wParam when `carriesPointer` is nil, else for those it names. Registered while the library
+// starts, before any window of it is made.
+void RegisterPointerMessage(UINT msg, bool (*carriesPointer)(WPARAM wParam) = nullptr);
+
+// Whether the message being handled was sent by another thread or process (also as a notification or with
+// a callback). The system keeps saying so for every message handled until that one is answered, the
+// thread's own included.
+bool SentByAnotherThread();
+
+// Whether a window procedure of this thread may act on the message. Another process can send or post any
+// number with any parameters to any window, and a pointer of another process cannot be told from ours by
+// looking at it: a private message is admitted only as one of the toolkit's own posts
+// (PostPrivateMessage) or as this thread's send (SendPrivateMessage), a pointer message only when this
+// thread sent it (the message loops drop posted ones). A refused message is answered 0 and reaches no
+// handler.
+bool AdmitMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Sends private message `msg` to `window`, a window of this thread, through its window procedure and
+// whatever subclasses it, as this thread's own; nothing is sent to a window of another thread (0).
+LRESULT SendPrivateMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Turns a posted pointer message, which nobody of this process posts, into WM_NULL.
+void DropForgedPost(MSG& msg);
+// Makes every message loop of this thread (ours, a dialog's, a menu's, a drag's) drop forged posts as it
+// takes them from the queue; once per thread, before the thread's first toolkit window.
+void GuardThreadMessages();
+
+}  // namespace tk
