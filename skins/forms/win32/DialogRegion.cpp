@@ -1,5 +1,4 @@
-// The skinned dialog's window region, cut from its skin's border items, and the clipping of its children
-// out of its background.
+// The skinned dialog's window region, cut from its skin's border items.
 #include "skins/core/SkinData.h"
 #include "skins/core/win32/BorderHoleRects.h"
 #include "skins/core/win32/SkinCommonData.h"
@@ -15,44 +14,7 @@ namespace {
 // Another component library owns the region when the dialog answers this query with its argument.
 constexpr UINT kDialogRegionOwnerQuery = 0xBC4D;
 constexpr WPARAM kDialogRegionOwnerAnswer = 0x41A2;
-// A static control that takes the focus is a link or a label the user reaches: it stays painted over.
-constexpr LONG kTabStopStatic = WS_TABSTOP;
-// Group boxes (BS_GROUPBOX) stay painted over: the background shows through them.
-constexpr LONG kGroupBoxBits = 0x7;
-
-struct TExcludedChildren {
-  HWND Parent;
-  HDC DC;
-  int OffsetX, OffsetY;
-};
-
-bool IsStaticWindow(HWND wnd) {
-  wchar_t name[16]{};
-  GetClassNameW(wnd, name, 16);
-  return lstrcmpiW(name, L"Static") == 0;
-}
-
-BOOL CALLBACK ExcludeDialogChild(HWND child, LPARAM param) {
-  auto& what = *reinterpret_cast<TExcludedChildren*>(param);
-  if (GetParent(child) != what.Parent) return TRUE;
-  const LONG style = LONG(GetWindowLongW(child, GWL_STYLE));
-  if (!(style & WS_VISIBLE)) return TRUE;
-  if (IsStaticWindow(child) && (style & kTabStopStatic)) return TRUE;
-  if ((style & kGroupBoxBits) == kGroupBoxBits) return TRUE;
-  RECT r{};
-  GetWindowRect(child, &r);
-  MapWindowPoints(nullptr, what.Parent, reinterpret_cast<POINT*>(&r), 2);
-  ExcludeClipRect(what.DC, r.left + what.OffsetX, r.top + what.OffsetY, r.right + what.OffsetX,
-                  r.bottom + what.OffsetY);
-  return TRUE;
-}
-
 }  // namespace
-
-void TskDialogWnd::ExcludeChildRects(HDC DC, HWND Wnd, int OffsetX, int OffsetY) {
-  TExcludedChildren what{Wnd, DC, OffsetX, OffsetY};
-  EnumChildWindows(Wnd, &ExcludeDialogChild, reinterpret_cast<LPARAM>(&what));
-}
 
 void TskDialogWnd::BuildRegionParts() {
   RegionParts.clear();
