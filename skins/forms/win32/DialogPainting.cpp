@@ -122,10 +122,7 @@ void TskDialogWnd::PaintBackground(TMessage& Message) {
   if (ownDC) dc = GetDC(HandledWnd);
   const int saved = SaveDC(dc);
   SkinData->SetUpdating(false);
-  // The face reaches under every child, as the system's own dialog erases its background: a child left to
-  // the system may paint only part of its rectangle (a frame, or nothing of a button kind the classic
-  // buttons do not draw), and the screen's black would show through the rest. A dialog without
-  // WS_CLIPCHILDREN has its children invalidated with it, and they paint over the face after it.
+  ExcludeChildRects(dc, HandledWnd, 0, 0);
   if (SkinData->BackgroundChanged) PaintAll();
   if (TBitmap* cache = SkinData->CacheBitmap.get())
     CopyFromCache(dc, 0, 0, DialogSize.X, DialogSize.Y, cache, FrameWidth(true) + ShadowMargins().Left,

@@ -1,4 +1,7 @@
-// The skinned dialog's window region, cut from its skin's border items.
+// The skinned dialog's window region, cut from its skin's border items, and the clipping of the children
+// that paint their whole rectangle out of its background.
+#include "skins/controls/win32/HandlerWindowProc.h"
+#include "skins/controls/win32/MainWnd.h"
 #include "skins/core/SkinData.h"
 #include "skins/core/win32/BorderHoleRects.h"
 #include "skins/core/win32/SkinCommonData.h"
@@ -14,7 +17,53 @@ namespace {
 // Another component library owns the region when the dialog answers this query with its argument.
 constexpr UINT kDialogRegionOwnerQuery = 0xBC4D;
 constexpr WPARAM kDialogRegionOwnerAnswer = 0x41A2;
+// A static control that takes the focus is a link or a label the user reaches: it stays painted over.
+constexpr LONG kTabStopStatic = WS_TABSTOP;
+// Group boxes (BS_GROUPBOX) stay painted over: the background shows through them.
+constexpr LONG kGroupBoxBits = 0x7;
+
+struct TExcludedChildren {
+  HWND Parent;
+  HDC DC;
+  int OffsetX, OffsetY;
+};
+
+bool IsStaticWindow(HWND wnd) {
+  wchar_t name[16]{};
+  GetClassNameW(wnd, name, 16);
+  return lstrcmpiW(name, L"Static") == 0;
+}
+
+// A child a skin handler serves paints its whole rectangle over what lies behind it. One left to the system
+// may paint only part of it (a frame, or nothing of a button kind the classic buttons do not draw): the
+// face goes under it, or the screen's black would show through the rest. A dialog without WS_CLIPCHILDREN
+// has such a child invalidated with it, and it paints over the face after it.
+bool PaintsItsWholeRect(HWND child) {
+  const TskMainWnd* handler = GetWndHandler(child);
+  return handler && !handler->Detached;
+}
+
+BOOL CALLBACK ExcludeDialogChild(HWND child, LPARAM param) {
+  auto& what = *reinterpret_cast<TExcludedChildren*>(param);
+  if (GetParent(child) != what.Parent) return TRUE;
+  const LONG style = LONG(GetWindowLongW(child, GWL_STYLE));
+  if (!(style & WS_VISIBLE) || !PaintsItsWholeRect(child)) return TRUE;
+  if (IsStaticWindow(child) && (style & kTabStopStatic)) return TRUE;
+  if ((style & kGroupBoxBits) == kGroupBoxBits) return TRUE;
+  RECT r{};
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, what.Parent, reinterpret_cast<POINT*>(&r), 2);
+  ExcludeClipRect(what.DC, r.left + what.OffsetX, r.top + what.OffsetY, r.right + what.OffsetX,
+                  r.bottom + what.OffsetY);
+  return TRUE;
+}
+
 }  // namespace
+
+void TskDialogWnd::ExcludeChildRects(HDC DC, HWND Wnd, int OffsetX, int OffsetY) {
+  TExcludedChildren what{Wnd, DC, OffsetX, OffsetY};
+  EnumChildWindows(Wnd, &ExcludeDialogChild, reinterpret_cast<LPARAM>(&what));
+}
 
 void TskDialogWnd::BuildRegionParts() {
   RegionParts.clear();

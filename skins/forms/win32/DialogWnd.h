@@ -100,6 +100,7 @@ class TskDialogWnd : public TskScrollWnd, public ISysMenuDialog {
   void BuildRegionParts();
   void ApplyRegion(bool Redraw);
   HRGN MakeRegion(int X, int Y);
+  void ExcludeChildRects(HDC DC, HWND Wnd, int OffsetX, int OffsetY);
   void SaveTitleBackground();
   // WM_PRINT: the frame and the face from the window image and the children over them, as the flags ask.
   void PrintWindow(TMessage& Message);

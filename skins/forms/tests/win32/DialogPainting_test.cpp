@@ -201,9 +201,9 @@ TEST_P(DialogPainting, ClientOffsetIsWhereTheClientLiesInTheImage) {
   }
 }
 
-// The face goes under every child, as the system's own dialog erases its background: a child paints over
-// it, whether it paints its whole rectangle or not.
-TEST_P(DialogPainting, BackgroundPaintsUnderEveryChild) {
+// The face goes under the children left to the system (here no handler serves them), which may paint only
+// part of their rectangle, and over group boxes; the children a handler serves are clipped out of it.
+TEST_P(DialogPainting, BackgroundPaintsUnderChildrenLeftToTheSystem) {
   TDialogSpec spec{kModal};
   spec.Children = {TDialogChild{L"Button", BS_GROUPBOX | WS_VISIBLE, 0, 10, 10, 80, 60},
                    TDialogChild{L"Button", BS_PUSHBUTTON | WS_VISIBLE, 0, 110, 20, 50, 14}};
