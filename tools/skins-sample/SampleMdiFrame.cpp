@@ -18,6 +18,7 @@
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/ImageList.h"
+#include "toolkit/rtl/WideConvert.h"
 
 namespace sample {
 
@@ -186,6 +187,11 @@ void TSampleMdiFrame::OpenMessageBox(TObject*) {
 
 void TSampleMdiFrame::OpenOpenDialog(TObject*) {
   TOwned<TOpenDialog> dialog(Create<TOpenDialog>(this));
+  // The fonts folder, of more files than the list shows at once: its horizontal bar shows as the dialog
+  // opens.
+  wchar_t folder[MAX_PATH] = {};
+  GetWindowsDirectoryW(folder, MAX_PATH);
+  dialog->SetInitialDir(WideToAnsi(WideString(reinterpret_cast<const char16_t*>(folder))) + "\\Fonts");
   OpenDialogAnswer = dialog->Execute();
 }
 

@@ -5,6 +5,7 @@
 
 #include "skins/controls/win32/HandlerWindowProc.h"
 #include "skins/controls/win32/MainWnd.h"
+#include "skins/core/SkinModel.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinManager.h"
@@ -19,6 +20,7 @@
 #include "toolkit/rtl/StrUtils.h"
 #include "toolkit/rtl/WideConvert.h"
 #include "tools/skins-sample/SampleMdiFrame.h"
+#include "tools/skins-sample/SampleScrollCheck.h"
 
 namespace sample {
 
@@ -45,6 +47,7 @@ struct TProbe {
   bool menu = false;
   TMenuItem* items = nullptr;
   TColor itemColor = 0;
+  const TsSkinModel* model = nullptr;  // borrowed: the frame manager's
   std::string found;
   int ticks = 0;
 };
@@ -54,6 +57,23 @@ BOOL CALLBACK FindToolbar(HWND wnd, LPARAM found) {
   if (WindowClassOf(wnd) != "ToolbarWindow32") return TRUE;
   *reinterpret_cast<bool*>(found) = true;
   return FALSE;
+}
+
+BOOL CALLBACK FindListView(HWND wnd, LPARAM found) {
+  if (WindowClassOf(wnd) != "SysListView32") return TRUE;
+  *reinterpret_cast<HWND*>(found) = wnd;
+  return FALSE;
+}
+
+// How a file dialog's list shows its horizontal bar as the dialog first shows: " list-bar skin" or
+// " list-bar system"; nothing for a dialog without a list that shows one.
+std::string ListBarAsShown(HWND dialog) {
+  HWND list = nullptr;
+  EnumChildWindows(dialog, &FindListView, reinterpret_cast<LPARAM>(&list));
+  if (!list || !(GetWindowLongPtrW(list, GWL_STYLE) & WS_HSCROLL) || !probeNow.model) return "";
+  if (!GetWndHandler(list)) return " list-bar unserved";
+  RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  return std::string(" list-bar ") + (BarShowsSkin(*probeNow.model, list, SB_HORZ) ? "skin" : "system");
 }
 
 BOOL CALLBACK FindOpenDialog(HWND wnd, LPARAM found) {
@@ -119,8 +139,8 @@ bool ProbeDialog() {
   bool toolbar = false;
   EnumChildWindows(dialog, &FindToolbar, reinterpret_cast<LPARAM>(&toolbar));
   const std::string cls = WindowClassOf(dialog);
-  probeNow.found =
-      cls + " served " + (ServedBySkin(dialog) ? "1" : "0") + " toolbar " + (toolbar ? "1" : "0");
+  probeNow.found = cls + " served " + (ServedBySkin(dialog) ? "1" : "0") + " toolbar " +
+                   (toolbar ? "1" : "0") + ListBarAsShown(dialog);
   if (cls == "#32770")
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
   else
@@ -137,8 +157,9 @@ void CALLBACK ProbeTick(HWND, UINT, UINT_PTR timer, DWORD) {
 
 // Runs `open`, which returns once its menu (of `items`) or dialog has ended, with the timer looking for the
 // window.
-std::string Probed(const std::function<void()>& open, TMenuItem* items = nullptr, TColor itemColor = 0) {
-  probeNow = TProbe{items != nullptr, items, itemColor, "not-found", 0};
+std::string Probed(const std::function<void()>& open, const TsSkinModel& model, TMenuItem* items = nullptr,
+                   TColor itemColor = 0) {
+  probeNow = TProbe{items != nullptr, items, itemColor, &model, "not-found", 0};
   const UINT_PTR timer = SetTimer(nullptr, 0, 100, &ProbeTick);
   open();
   KillTimer(nullptr, timer);
@@ -166,9 +187,10 @@ std::string MenusReport(TSampleMdiFrame* frame) {
   TMenuItem* file = frame->MenuBar->Items()->Items(0);
   text += "menu bar " +
           Probed([&] { TrackPopupMenu(file->Handle(), TPM_LEFTALIGN, x, y, 0, frame->Handle(), nullptr); },
-                 file, itemColor) +
+                 model, file, itemColor) +
           "\n";
-  text += "menu popup " + Probed([&] { frame->Popup->Popup(x, y); }, frame->Popup->Items(), itemColor) + "\n";
+  text += "menu popup " +
+          Probed([&] { frame->Popup->Popup(x, y); }, model, frame->Popup->Items(), itemColor) + "\n";
   return text;
 }
 
@@ -186,7 +208,7 @@ std::string DialogsReport(TSampleMdiFrame* frame) {
   std::string text;
   for (const TRow& row : rows) {
     // The dialog is seen first; its answer is read once it has closed.
-    const std::string seen = Probed([&] { row.button->Click(); });
+    const std::string seen = Probed([&] { row.button->Click(); }, frame->Manager()->Model());
     text += std::string("dialog ") + row.name + " " + seen + " answer " + IntToStr(row.answer()) + "\n";
   }
   return text;

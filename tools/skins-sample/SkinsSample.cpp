@@ -12,10 +12,13 @@
 //                       (SampleLookCheck.h)
 //   --survival-check    destroys and makes again each served window of the forms once they show, and
 //                       writes how their handlers took it (SampleSurvivalCheck.h) instead
+//   --scroll-check      clicks the scroll arrows of the all-controls form's lists and memo once the forms
+//                       show, and writes how their bars look after (SampleScrollCheck.h) instead
 //   --menus-dialogs-check  shows an MDI frame (SampleMdiFrame.h) in place of the other forms, and writes
 //                       how its menus and dialogs are skinned (SampleMenusDialogsCheck.h)
-//   --free-forms N      makes, shows, paints, hides and frees N skinned main forms one after another in
-//                       place of the other runs, and ends with 0 once the last has gone
+//   --free-forms N      makes, shows and paints N skinned main forms one after another in place of the
+//                       other runs, each freed by the program, released or closed to be freed in turn,
+//                       and ends with 0 once the last has gone
 //   --close-after MS    ends the program after that long
 #include <cstdio>
 #include <string>
@@ -45,7 +48,9 @@
 #include "tools/skins-sample/SampleMdiFrame.h"
 #include "tools/skins-sample/SampleMenusDialogsCheck.h"
 #include "tools/skins-sample/SampleNativeCheck.h"
+#include "tools/skins-sample/SampleScrollCheck.h"
 #include "tools/skins-sample/SampleSurvivalCheck.h"
+#include "tools/skins-sample/SampleTextPlaces.h"
 #include "tools/skins-sample/SampleTitleReport.h"
 
 namespace sample {
@@ -135,6 +140,7 @@ std::string Report(TSampleMainForm* form, TSampleAllControlsForm* all, const TSk
     text += "hooked " + std::string(handler && !handler->Detached ? "1 " : "0 ") + w.Name + "\n";
     if (handler && AdapterHolds(all->Provider(), handler)) text += "adapter " + w.Name + "\n";
   }
+  text += TextPlacesReport(form->Windows());
   text += TitleReport("main", form->Provider());
   for (const TSideForm& side : sides) text += TitleReport(side.Name, side.Provider);
   return text;
@@ -142,6 +148,15 @@ std::string Report(TSampleMainForm* form, TSampleAllControlsForm* all, const TSk
 
 // Removes the skin, then prints each form and its controls beside a twin of the form that was never skinned;
 // the all-controls form's windows are printed under the skin first, to be compared with the twin's.
+// The all-controls form's windows whose scroll arrows the scroll check clicks: a toolkit list and memo, and
+// a system list.
+std::vector<TSampleWindow> ClickedScrollers(const std::vector<TSampleWindow>& windows) {
+  std::vector<TSampleWindow> clicked;
+  for (const TSampleWindow& w : windows)
+    if (w.Name == "memo" || w.Name == "list box" || w.Name == "system list box") clicked.push_back(w);
+  return clicked;
+}
+
 std::string NativeCheck(TSampleMainForm* form, TSampleAllControlsForm* all) {
   const auto allSkinned = PrintParts(all->Windows());
   form->Manager()->SetActive(false);
@@ -184,9 +199,26 @@ int RunMenusAndDialogs(const TSkinChoice& choice) {
   return 0;
 }
 
-// Skinned main forms made and freed one at a time: each frees its manager, provider and handlers with it,
-// and what one leaves behind would show as a broken heap in one of the next.
+// The ways a form goes in the freeing run: freed by its owner's code, released (the form frees itself at a
+// message of its own), and closed with an answer that frees it, which releases it.
+enum class TFormEnd { Freed, Released, ClosedToFree };
+
+void CloseToFree(TObject*, TCloseAction& action) { action = caFree; }
+
+// Pumps messages until the form's window is gone with the form, or a second has passed.
+bool WaitForWindowGone(HWND wnd) {
+  for (int i = 0; i < 100 && IsWindow(wnd); ++i) {
+    Application->ProcessMessages();
+    if (IsWindow(wnd)) Sleep(10);
+  }
+  return !IsWindow(wnd);
+}
+
+// Skinned main forms made and freed one at a time, each of the three ways in turn: each frees its manager,
+// provider and handlers with it, and what one leaves behind, or reads of itself once freed, would show as
+// a broken heap in one of the next. Ends with 1 when a released form never went.
 int RunFormFreeing(const TSkinChoice& choice, int count) {
+  const TFormEnd ends[] = {TFormEnd::Released, TFormEnd::ClosedToFree, TFormEnd::Freed};
   for (int i = 0; i < count; ++i) {
     TOwned<TSampleMainForm> form(Create<TSampleMainForm>(nullptr));
     LoadSkin(form->Manager(), choice);
@@ -194,8 +226,21 @@ int RunFormFreeing(const TSkinChoice& choice, int count) {
     RedrawWindow(form->Handle(), nullptr, nullptr,
                  RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Application->ProcessMessages();
-    form->Hide();
-    Application->ProcessMessages();
+    const HWND wnd = form->Handle();
+    switch (ends[i % 3]) {
+      case TFormEnd::Released:
+        form.release()->Release();
+        break;
+      case TFormEnd::ClosedToFree:
+        form->OnClose = TCloseEvent(&CloseToFree);
+        form.release()->Close();
+        break;
+      case TFormEnd::Freed:
+        form->Hide();
+        Application->ProcessMessages();
+        continue;
+    }
+    if (!WaitForWindowGone(wnd)) return 1;
   }
   return 0;
 }
@@ -221,7 +266,8 @@ int Run() {
   LoadSkin(form->Manager(), choice);
   for (TSampleHandlers* handlers : {&form->Handlers(), &all->Handlers()}) handlers->RefreshFrames();
   const std::string resultFile = Option("--result");
-  const bool nativeCheck = HasOption("--native-check"), survivalCheck = HasOption("--survival-check");
+  const bool nativeCheck = HasOption("--native-check"), survivalCheck = HasOption("--survival-check"),
+             scrollCheck = HasOption("--scroll-check");
   TSampleDriver driver(form, StrToIntDef(Option("--close-after"), 0), [&] {
     // The main form active, whatever showed last, so that the report gives each title the state it shows.
     SetForegroundWindow(form->Handle());
@@ -231,11 +277,12 @@ int Run() {
     RedrawWindow(all->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     for (const TSideForm& side : sides)
       RedrawWindow(side.Form->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    const std::string text = nativeCheck ? NativeCheck(form, all)
-                             : survivalCheck
-                                 ? SurvivalReport(form->Handlers(), form->Provider(), form->Windows()) +
-                                       SurvivalReport(all->Handlers(), all->Provider(), all->Windows())
-                                 : Report(form, all, choice, sides);
+    const std::string text =
+        nativeCheck     ? NativeCheck(form, all)
+        : survivalCheck ? SurvivalReport(form->Handlers(), form->Provider(), form->Windows()) +
+                              SurvivalReport(all->Handlers(), all->Provider(), all->Windows())
+        : scrollCheck ? ScrollClicksReport(form->Manager()->Model(), ClickedScrollers(all->Windows()))
+                      : Report(form, all, choice, sides);
     if (!resultFile.empty()) WriteFile(resultFile, text);
   });
   Application->Run();

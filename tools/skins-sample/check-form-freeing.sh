@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the skins sample under Wine making, showing, painting and freeing ten skinned main forms one after
-# another, with Wine's heap checked whole on every heap call (its heap trace turns the checks on; the trace
-# itself is dropped): a write into a freed block shows at the next call, not forms later. The program must
-# end with 0 and Wine must report no damaged heap.
+# another (freed by the program, released, and closed with an answer that frees them, in turn), with Wine's
+# heap checked whole on every heap call (its heap trace turns the checks on; the trace itself is dropped):
+# a write into a freed block shows at the next call, not forms later, and a read of one faults. The program
+# must end with 0 and Wine must report no damaged heap.
 # Usage: check-form-freeing.sh EMULATOR PROGRAM TEST_SKINS
 set -euo pipefail
 emulator=$1 program=$2 skins=$3/skins
@@ -24,4 +25,4 @@ if grep -q '^exit status' "$log"; then
   grep -m 10 -E 'err:' "$log"
   exit 1
 fi
-echo "ten skinned forms made, shown, painted and freed"
+echo "ten skinned forms made, shown, painted and freed, released or closed to be freed"

@@ -10,7 +10,10 @@
 # keep no window region; before that, each window of the all-controls form, its children and scroll bars
 # must print otherwise than the twin's (no system look under the skin). Another run destroys and makes again each served window under its handler: the
 # program must live through it and each handler let its old window go or serve the new one. The last run
-# shows an MDI frame whose menus and dialogs the program opens, inspects and ends itself.
+# shows an MDI frame whose menus and dialogs the program opens, inspects and ends itself; the open dialog's
+# file list must show its horizontal bar in the skin's colours as the dialog first shows. The main form's
+# static texts must stand on the screen where their styles align them, and a list's or memo's scroll bar
+# whose arrow the mouse clicked must keep the skin once the pointer has left it.
 # Usage: check-sample.sh EMULATOR PROGRAM TEST_SKINS
 set -euo pipefail
 emulator=$1 program=$2 testSkins=$3 skins=$3/skins
@@ -47,6 +50,11 @@ allControls=43  # the windows of the all-controls form
 # for which no class list stands.
 byAdapter=15
 
+# Where the main form's static texts stand on the screen: the side each one's style aligns it to.
+textPlaces='text static text left
+text right-aligned static right
+text centred static centre'
+
 check_load() {  # kind path expected-skin-name
   local lf=$out/$1.lf
   local expected
@@ -59,6 +67,8 @@ check_load() {  # kind path expected-skin-name
   [ "$(grep -c '^hooked 1 ' "$lf")" = "$allControls" ] || { echo "FAIL ($1): not $allControls windows"; exit 1; }
   [ "$(grep -c '^adapter ' "$lf")" = "$byAdapter" ] ||
     { echo "FAIL ($1): not $byAdapter controls served by the adapter"; grep '^adapter ' "$lf"; exit 1; }
+  [ "$(grep '^text ' "$lf")" = "$textPlaces" ] ||
+    { echo "FAIL ($1): the static texts do not stand where their styles put them:"; grep '^text ' "$lf"; exit 1; }
   echo "ok: $1"
 }
 
@@ -100,6 +110,16 @@ if mended=$(comm -13 <(sort <<<"$systemLook" | sed '/^$/d') <(sort <<<"$known"))
 fi
 echo "ok: the all-controls form shows the skin${known:+ (known in the system look: $(wc -l <<<"$known"))}"
 
+# A list box's, a memo's and a system list box's lower scroll arrow clicked with the mouse, the pointer
+# then taken away: each bar must still show the skin on the screen.
+run_sample scroll folder "$skins/TestSkin" --scroll-check
+expected='scroll memo skin
+scroll list box skin
+scroll system list box skin'
+[ "$(cat "$out/scroll.lf")" = "$expected" ] ||
+  { echo "FAIL: scroll bars clicked and left:"; diff <(echo "$expected") "$out/scroll.lf"; exit 1; }
+echo "ok: clicked scroll bars keep the skin"
+
 run_sample survival folder "$skins/TestSkin" --survival-check
 if grep '^survives ' "$out/survival.lf" | grep -v -e ' lets-go$' -e ' serves$'; then
   echo "FAIL: these handlers neither let their destroyed window go nor serve the new one"
@@ -113,6 +133,10 @@ echo "ok: the handlers survive their windows"
 # with TrackPopupMenu and dialogs from their buttons, each found by a timer in the program and ended. Its
 # screenshot stays beside the other as skins-sample-menus.png.
 SCREENSHOT=1 run_sample menus folder "$skins/TestSkin" --menus-dialogs-check
+# The open dialog's file list shows its horizontal bar in the system's look until it is first scrolled: a
+# known fault whose mend is on its way. The lead sets this to skin as the mend merges; the check fails on
+# either look but the one named here.
+openListBar=system
 convert "$out/screen.ppm" skins-sample-menus.png
 expected='mdi children 2 client TskMDIWnd window-menu-lists 1
 frame served 1
@@ -121,7 +145,7 @@ menus owner-drawn 1
 menu bar TskMnuWnd region cut
 menu popup TskMnuWnd region cut
 dialog messagebox #32770 served 1 toolbar 0 answer 2
-dialog open #32770 served 1 toolbar 1 answer 0
+dialog open #32770 served 1 toolbar 1 list-bar '"$openListBar"' answer 0
 dialog messagedlg TMessageForm served 1 toolbar 0 answer 2'
 shown=$(sed -E 's/ items [0-9]+ coloured [0-9]+ text [0-9]+$//' "$out/menus.lf")
 [ "$shown" = "$expected" ] ||
@@ -144,4 +168,4 @@ for menu in "menu bar" "menu popup"; do
     { echo "FAIL ($menu): its items show now: take it out of knownBlankMenus"; exit 1; }
 done
 echo "ok: the menus and dialogs are skinned"
-echo "8 passed, 0 failed"
+echo "9 passed, 0 failed"

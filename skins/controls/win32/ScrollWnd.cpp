@@ -123,6 +123,11 @@ bool TskScrollWnd::HandleBarMessage(TMessage& Message) {
     case WM_NCMOUSEMOVE:
       NCMouseMove(Message);
       return true;
+    case WM_NCMOUSELEAVE:
+      // The system's note that the pointer left the frame redraws its own bars, in the place of ours.
+      PassOn(Message);
+      if (IsWindowVisible(HandledWnd)) PaintScrollBars(HandledWnd, nullptr, NoThumbOverride);
+      return true;
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
       if (IsOverBar(Message.WParam)) {

@@ -91,7 +91,12 @@ bool TskStaticWnd::PaintContent() {
   if (CaptionText.empty()) return true;
   UINT flags = kStaticTextFlags;
   if (GetWindowLongPtrW(HandledWnd, GWL_STYLE) & SS_NOPREFIX) flags |= DT_NOPREFIX;
-  if (GetWindowLongPtrW(HandledWnd, GWL_EXSTYLE) & WS_EX_RIGHT) flags |= DT_RIGHT;
+  // The text stands where the static's own style puts it, as the system writes it.
+  const LONG_PTR kind = GetWindowLongPtrW(HandledWnd, GWL_STYLE) & SS_TYPEMASK;
+  if (kind == SS_CENTER)
+    flags |= DT_CENTER;
+  else if (kind == SS_RIGHT || (GetWindowLongPtrW(HandledWnd, GWL_EXSTYLE) & WS_EX_RIGHT))
+    flags |= DT_RIGHT;
   if (Application && Application->BiDiMode() == bdRightToLeft) flags |= DT_RTLREADING;
   WriteCaption(this, Rect(0, 0, WindowSize.X, WindowSize.Y), flags, 0, CaptionText,
                IsWindowEnabled(HandledWnd));

@@ -1,5 +1,7 @@
-// The skinned dialog's window region, cut from its skin's border items, and the clipping of its children
-// out of its background.
+// The skinned dialog's window region, cut from its skin's border items, and the clipping of the children
+// that paint their whole rectangle out of its background.
+#include "skins/controls/win32/HandlerWindowProc.h"
+#include "skins/controls/win32/MainWnd.h"
 #include "skins/core/SkinData.h"
 #include "skins/core/win32/BorderHoleRects.h"
 #include "skins/core/win32/SkinCommonData.h"
@@ -32,11 +34,20 @@ bool IsStaticWindow(HWND wnd) {
   return lstrcmpiW(name, L"Static") == 0;
 }
 
+// A child a skin handler serves paints its whole rectangle over what lies behind it. One left to the system
+// may paint only part of it (a frame, or nothing of a button kind the classic buttons do not draw): the
+// face goes under it, or the screen's black would show through the rest. A dialog without WS_CLIPCHILDREN
+// has such a child invalidated with it, and it paints over the face after it.
+bool PaintsItsWholeRect(HWND child) {
+  const TskMainWnd* handler = GetWndHandler(child);
+  return handler && !handler->Detached;
+}
+
 BOOL CALLBACK ExcludeDialogChild(HWND child, LPARAM param) {
   auto& what = *reinterpret_cast<TExcludedChildren*>(param);
   if (GetParent(child) != what.Parent) return TRUE;
   const LONG style = LONG(GetWindowLongW(child, GWL_STYLE));
-  if (!(style & WS_VISIBLE)) return TRUE;
+  if (!(style & WS_VISIBLE) || !PaintsItsWholeRect(child)) return TRUE;
   if (IsStaticWindow(child) && (style & kTabStopStatic)) return TRUE;
   if ((style & kGroupBoxBits) == kGroupBoxBits) return TRUE;
   RECT r{};

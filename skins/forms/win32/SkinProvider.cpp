@@ -197,6 +197,7 @@ TsSkinProvider* TsSkinProvider::CreateAuto(TForm* form) {
 }
 
 TsSkinProvider::~TsSkinProvider() {
+  *FAlive = false;
   std::erase(liveProviders, this);
   UpdateExtBorder(false);
   FAddedTitle.reset();

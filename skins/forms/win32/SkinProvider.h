@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "skins/controls/win32/WindowProcLink.h"
 #include "skins/core/BorderHoles.h"
@@ -283,6 +284,13 @@ class TsSkinProvider : public TComponent {
 
  private:
   void PassOn(TMessage& Message) { SavedFormProc(Message); }
+  // PassOn, for the messages after which the provider still has work: false when passing the message on
+  // freed the provider with its form (the form's release, or a handler that frees it), after which
+  // nothing of the provider may be read.
+  [[nodiscard]] bool PassOnAndSurvive(TMessage& Message);
+  // Held by each message on its way through PassOnAndSurvive, which outlives the provider: false once the
+  // provider is freed.
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
   bool FormBeingDestroyed() const;
   // The form is showing and its window exists.
   bool FormShowing() const;

@@ -129,7 +129,7 @@ void TsSkinProvider::SkinnedMessage(TMessage& Message) {
       return CMShowingChanged(Message);
     case CM_RECREATEWND: {
       HWND before = FormWnd();
-      PassOn(Message);
+      if (!PassOnAndSurvive(Message)) return;
       AfterPassingOn(Message);
       NotifySkinEditorOfNewWindow(before, FormWnd());
       return;
@@ -138,8 +138,8 @@ void TsSkinProvider::SkinnedMessage(TMessage& Message) {
       return CMControlListChange(Message);
     default:
       if (TitleMessage(Message)) return;
-      PassOn(Message);
-      AfterPassingOn(Message);
+      // CM_RELEASE among them: the form frees itself, and this provider with it.
+      if (PassOnAndSurvive(Message)) AfterPassingOn(Message);
       return;
   }
 }

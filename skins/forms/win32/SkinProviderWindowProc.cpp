@@ -1,6 +1,7 @@
 // The form's window procedure: the skin command message in every state, what a form that is not skinned
 // still does, and the dispatch of a skinned form's messages.
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 #include "skins/core/SkinData.h"
@@ -41,6 +42,12 @@ void TsSkinProvider::FormWndProc(TMessage& Message) {
     SkinnedCommand(Message);
   else
     SkinnedMessage(Message);
+}
+
+bool TsSkinProvider::PassOnAndSurvive(TMessage& Message) {
+  const std::shared_ptr<bool> alive = FAlive;
+  PassOn(Message);
+  return *alive;
 }
 
 bool TsSkinProvider::FormBeingDestroyed() const {
@@ -195,7 +202,7 @@ void TsSkinProvider::UnskinnedMessage(TMessage& Message) {
         break;
     }
   }
-  PassOn(Message);
+  if (!PassOnAndSurvive(Message)) return;
   if (Message.Msg == WM_WINDOWPOSCHANGED) HideUnskinnedAnimated(Message);
   if (Message.Msg == WM_NCDESTROY && OwnerForm && OwnerForm->FormStyle() == fsMDIChild) {
     TsSkinProvider* parent = MdiParentProvider;

@@ -201,7 +201,9 @@ TEST_P(DialogPainting, ClientOffsetIsWhereTheClientLiesInTheImage) {
   }
 }
 
-TEST_P(DialogPainting, BackgroundPaintsOverGroupBoxesAndAroundOtherChildren) {
+// The face goes under the children left to the system (here no handler serves them), which may paint only
+// part of their rectangle, and over group boxes; the children a handler serves are clipped out of it.
+TEST_P(DialogPainting, BackgroundPaintsUnderChildrenLeftToTheSystem) {
   TDialogSpec spec{kModal};
   spec.Children = {TDialogChild{L"Button", BS_GROUPBOX | WS_VISIBLE, 0, 10, 10, 80, 60},
                    TDialogChild{L"Button", BS_PUSHBUTTON | WS_VISIBLE, 0, 110, 20, 50, 14}};
@@ -225,7 +227,7 @@ TEST_P(DialogPainting, BackgroundPaintsOverGroupBoxesAndAroundOtherChildren) {
   const TPoint inGroup = centreOf(group), inButton = centreOf(button);
   const TColor dialogColor = SectionColor(handler_->SkinData->SectionIndex);
   EXPECT_EQ(PixelColor(canvas.get(), inGroup.X, inGroup.Y), dialogColor);
-  EXPECT_EQ(PixelColor(canvas.get(), inButton.X, inButton.Y), kMarker);
+  EXPECT_EQ(PixelColor(canvas.get(), inButton.X, inButton.Y), dialogColor);
 }
 
 TEST_P(DialogPainting, BackgroundBrushIsOnePerHandlerAndGoesWithIt) {

@@ -113,6 +113,46 @@ TEST_F(SystemDialogFace, AMessageBoxTextStandsOnTheFaceTheDialogPaints) {
   EXPECT_NE(faces[0], faces[1]) << "the skin gives the active and the inactive dialog one face";
 }
 
+// Children the skinned dialog leaves to the system that paint only part of their rectangle, or nothing of
+// it: a frame static, and button kinds the system's classic buttons do not draw. Each stands on the
+// dialog's face; where the face stopped at their edges, the screen showed them as black bars.
+TEST_F(SystemDialogFace, ChildrenLeftToTheSystemStandOnTheFace) {
+  struct Row {
+    const char* name;
+    TDialogChild child;
+  };
+  const Row rows[] = {
+      {"a grey frame", {L"Static", SS_GRAYFRAME | WS_VISIBLE}},
+      {"a split button", {L"Button", BS_SPLITBUTTON | WS_VISIBLE}},
+      {"a default split button", {L"Button", BS_DEFSPLITBUTTON | WS_VISIBLE}},
+      {"a command link", {L"Button", BS_COMMANDLINK | WS_VISIBLE}},
+      {"a default command link", {L"Button", BS_DEFCOMMANDLINK | WS_VISIBLE}},
+      {"a push box", {L"Button", BS_PUSHBOX | WS_VISIBLE}},
+  };
+  std::vector<TDialogChild> children;
+  for (const Row& row : rows) children.push_back(row.child);
+  HWND dialog = MakeDialog(children);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NE(GetWndHandler(dialog), nullptr) << "the hook skinned the dialog";
+  const TPixels shown = OnScreen(dialog);
+  RECT window{};
+  GetWindowRect(dialog, &window);
+  const int width = window.right - window.left;
+  WORD id = kFirstChildId;
+  testsupport::ForEachRow(rows, [&](const Row&) {
+    HWND child = GetDlgItem(dialog, id++);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(GetWndHandler(child), nullptr) << "left to the system";
+    RECT r{};
+    GetWindowRect(child, &r);
+    OffsetRect(&r, -window.left, -window.top);
+    int black = 0;
+    for (LONG py = r.top; py < r.bottom; ++py)
+      for (LONG px = r.left; px < r.right; ++px) black += shown[size_t(py * width + px)] == 0;
+    EXPECT_EQ(black, 0) << "black pixels of " << (r.right - r.left) * (r.bottom - r.top);
+  });
+}
+
 // ---- printed as shown
 
 // What the timer saw of the dialog before it closed it: the window on the screen and printed, where its
