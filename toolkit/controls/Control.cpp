@@ -117,6 +117,7 @@ TK_PROPERTIES(
     TK_PROPERTY(OnConstrainedResize, OnConstrainedResize, OnConstrainedResize),
     TK_PROPERTY(OnContextPopup, OnContextPopup, OnContextPopup),
     TK_PROPERTY(OnDblClick, OnDblClick, OnDblClick), TK_PROPERTY(OnDragDrop, OnDragDrop, OnDragDrop),
+    TK_PROPERTY(OnEndDock, OnEndDock, OnEndDock), TK_PROPERTY(OnStartDock, OnStartDock, OnStartDock),
     TK_PROPERTY(OnDragOver, OnDragOver, OnDragOver), TK_PROPERTY(OnEndDrag, OnEndDrag, OnEndDrag),
     TK_PROPERTY(OnMouseDown, OnMouseDown, OnMouseDown), TK_PROPERTY(OnMouseEnter, OnMouseEnter, OnMouseEnter),
     TK_PROPERTY(OnMouseLeave, OnMouseLeave, OnMouseLeave), TK_PROPERTY(OnMouseMove, OnMouseMove, OnMouseMove),
@@ -139,7 +140,8 @@ TK_MESSAGES(TControl, TK_MESSAGE(WM_LBUTTONDOWN, WMLButtonDown),
             TK_MESSAGE(CM_PARENTSHOWHINTCHANGED, CMParentShowHintChanged),
             TK_MESSAGE(CM_PARENTBIDIMODECHANGED, CMParentBiDiModeChanged), TK_MESSAGE(CM_HITTEST, CMHitTest),
             TK_MESSAGE(CM_MOUSEENTER, CMMouseEnter), TK_MESSAGE(CM_MOUSELEAVE, CMMouseLeave),
-            TK_MESSAGE(CM_HINTSHOW, CMHintShow), TK_MESSAGE(CM_TEXTCHANGED, CMTextChanged))
+            TK_MESSAGE(CM_HINTSHOW, CMHintShow), TK_MESSAGE(CM_TEXTCHANGED, CMTextChanged),
+            TK_MESSAGE(CM_FLOAT, CMFloat))
 
 TControl::TControl(TComponent* owner)
     : TComponent(owner),
@@ -154,6 +156,7 @@ TControl::~TControl() {
   DragManager::ControlDestroyed(this);
   if (Application) Application->ControlDestroyed(this);
   if (FParent) FParent->RemoveControl(this);
+  if (FHostDockSite) FHostDockSite->RemoveDockClient(this);
   FActionLink.reset();
 }
 
@@ -161,6 +164,8 @@ void TControl::BeforeDestruction() {
   TComponent::BeforeDestruction();
   DragManager::ControlDestroyed(this);
   if (Application) Application->ControlDestroyed(this);
+  // The site frees what it made for the client (a page control its sheet) while both are whole.
+  if (FHostDockSite) FHostDockSite->RemoveDockClient(this);
   SetParent(nullptr);
 }
 
@@ -530,6 +535,7 @@ void TControl::WndProc(TMessage& message) {
     }
   }
   Dispatch(message);
+  if (FHostDockSite) SendDockNotification(message);
 }
 
 void TControl::Dispatch(TMessage& message) {

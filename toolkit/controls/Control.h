@@ -238,6 +238,26 @@ class TControl : public TComponent {
   bool Dragging() const;
   virtual void DragDrop(TObject* source, int x, int y);
 
+  // ---- docking (ControlDock.cpp)
+  // The dock site the control is docked in (a floating control's is its floating host form); nil for
+  // none.
+  TWinControl* HostDockSite() const { return FHostDockSite; }
+  // Docks the control into `site` (nil: floats it where it is), beside `dropControl` on `controlSide`
+  // when the site lays its clients out. False when the site it leaves refuses (OnUnDock).
+  bool ManualDock(TWinControl* site, TControl* dropControl = nullptr, TAlign controlSide = alNone);
+  // Floats the control at `screenPos`: a form as itself, another control on a floating host form of its
+  // own. False when the site it leaves refuses (OnUnDock).
+  bool ManualFloat(const TRect& screenPos);
+  // Moves the control into `site` (nil: out of any) at `screenRect`, without asking anyone.
+  virtual void Dock(TWinControl* site, const TRect& screenRect);
+  // The control floats: a form without a parent, or a control alone on its floating host form.
+  bool Floating() const;
+  // The size the control takes when it floats again: its size when it was last docked from floating.
+  int UndockWidth() const { return FUndockWidth > 0 ? FUndockWidth : FWidth; }
+  int UndockHeight() const { return FUndockHeight > 0 ? FUndockHeight : FHeight; }
+  void SetUndockWidth(int value) { FUndockWidth = value; }
+  void SetUndockHeight(int value) { FUndockHeight = value; }
+
   // Streaming: controls stream as children of their parents.
   bool HasParent() const override { return true; }
   TComponent* GetParentComponent() const override;
@@ -271,12 +291,15 @@ class TControl : public TComponent {
   TEndDragEvent OnEndDrag;
   TStartDragEvent OnStartDrag;
   TCanResizeEvent OnCanResize;
+  TStartDockEvent OnStartDock;
+  TEndDragEvent OnEndDock;
   TConstrainedResizeEvent OnConstrainedResize;
 
  protected:
   friend class TWinControl;
   friend class TControlActionLink;
   friend class TDragTracker;
+  friend class TDockDrag;
 
   virtual void Click();
   virtual void DblClick();
@@ -325,6 +348,11 @@ class TControl : public TComponent {
   virtual void DoDragOver(TObject* source, int x, int y, TDragState state, bool& accept);
   virtual void DoEndDrag(TObject* target, int x, int y);
   virtual void DoStartDrag();
+  virtual void DoStartDock(TDragObject*& dragObject);
+  virtual void DoEndDock(TObject* target, int x, int y);
+  // The client's own messages its host hears of (CM_DOCKNOTIFICATION): text, visibility, its window going.
+  void SendDockNotification(const TMessage& message);
+  void CMFloat(TMessage& message);
 
   // The font changed (from code or from the parent).
   void FontChanged(TObject* sender);
@@ -358,7 +386,8 @@ class TControl : public TComponent {
   void CMHintShow(TMessage& message);
   void CMTextChanged(TMessage& message) {}
 
-  TWinControl* FParent = nullptr;  // borrowed
+  TWinControl* FParent = nullptr;        // borrowed
+  TWinControl* FHostDockSite = nullptr;  // borrowed: the site lists this control among its clients
   int FLeft = 0;
   int FTop = 0;
   int FWidth = 0;
@@ -396,6 +425,8 @@ class TControl : public TComponent {
   TDragMode FDragMode = dmManual;
   TDragKind FDragKind = dkDrag;
   TCursor FDragCursor = crDrag;
+  int FUndockWidth = 0;
+  int FUndockHeight = 0;
   TComponent* FPopupMenu = nullptr;  // borrowed, free notification
   TBiDiMode FBiDiMode = bdLeftToRight;
   bool FParentBiDiMode = true;

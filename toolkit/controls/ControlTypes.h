@@ -14,6 +14,9 @@
 namespace tk {
 
 class TDragObject;
+class TDragDockObject;
+class TControl;
+class TWinControl;
 
 TK_ENUM(TAlign, alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom)
 TK_ENUM(TAnchorKind, akLeft, akTop, akRight, akBottom)
@@ -107,6 +110,15 @@ using TDragOverEvent =
 using TDragDropEvent = TMethodPtr<void(TObject* Sender, TObject* Source, int X, int Y)>;
 using TEndDragEvent = TMethodPtr<void(TObject* Sender, TObject* Target, int X, int Y)>;
 using TStartDragEvent = TMethodPtr<void(TObject* Sender, TDragObject*& DragObject)>;
+// Docking: the client starting, the site asked whether (and where) it takes a client, the site given
+// it, the site letting a client go (Allow false keeps it), and the client docked or floated.
+using TStartDockEvent = TMethodPtr<void(TObject* Sender, TDragDockObject*& DragObject)>;
+using TDockOverEvent =
+    TMethodPtr<void(TObject* Sender, TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDockDropEvent = TMethodPtr<void(TObject* Sender, TDragDockObject* Source, int X, int Y)>;
+using TUnDockEvent = TMethodPtr<void(TObject* Sender, TControl* Client, TWinControl* NewTarget, bool& Allow)>;
+using TGetSiteInfoEvent = TMethodPtr<void(TObject* Sender, TControl* DockClient, TRect& InfluenceRect,
+                                          TPoint MousePos, bool& CanDock)>;
 using TConstrainedResizeEvent =
     TMethodPtr<void(TObject* Sender, int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight)>;
 

@@ -3,8 +3,10 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "toolkit/controls/Control.h"
+#include "toolkit/controls/DockDrag.h"
 #include "toolkit/controls/Screen.h"
 #include "toolkit/controls/WinControl.h"
 
@@ -25,9 +27,10 @@ class TDragTracker : public TObject {
     return tracker;
   }
 
-  void Begin(TControl* control, bool immediate, int threshold) {
+  void Begin(TControl* control, bool immediate, int threshold, bool dock) {
     if (FSource) Finish(false);
     FSource = control;
+    FDocking = dock;
     FThreshold = threshold >= 0 ? threshold : GetSystemMetrics(SM_CXDRAG);
     POINT p;
     GetCursorPos(&p);
@@ -46,7 +49,13 @@ class TDragTracker : public TObject {
     FStarted = false;
     if (GetCapture() == FWindow) ReleaseCapture();
     std::unique_ptr<TDragObject> object = std::move(FObject);
+    std::unique_ptr<TDockDrag> dock = std::move(FDock);
+    StopWatchingKeys();
     if (!started) return;
+    if (dock) {
+      dock->Finish(drop);
+      return;
+    }
     POINT p;
     GetCursorPos(&p);
     TControl* target = FTarget;
@@ -71,6 +80,8 @@ class TDragTracker : public TObject {
       FSource = nullptr;
       FStarted = false;
       FObject.reset();
+      FDock.reset();
+      StopWatchingKeys();
       if (GetCapture() == FWindow) ReleaseCapture();
     }
   }
@@ -78,6 +89,12 @@ class TDragTracker : public TObject {
  private:
   void Start() {
     FStarted = true;
+    if (FDocking) {
+      FDock = std::make_unique<TDockDrag>(FSource);
+      WatchKeys();
+      Move();
+      return;
+    }
     FSource->DoStartDrag();
     FObject = std::make_unique<TDragObject>();
     FObject->SetControl(FSource);
@@ -87,6 +104,11 @@ class TDragTracker : public TObject {
   void Move() {
     POINT p;
     GetCursorPos(&p);
+    if (FDock) {
+      FDock->Move({p.x, p.y});
+      if (Screen) ::SetCursor(Screen->Cursors(crDefault));
+      return;
+    }
     TControl* target = FindDragTarget({p.x, p.y}, false);
     if (target != FTarget) {
       if (FTarget) {
@@ -140,8 +162,28 @@ class TDragTracker : public TObject {
     message.Result = DefWindowProcW(FWindow, message.Msg, message.WParam, message.LParam);
   }
 
+  // Escape cancels a dock drag: the keys go to the focused window, not to the window holding the capture.
+  void WatchKeys() {
+    if (!FKeyHook) FKeyHook = SetWindowsHookExW(WH_KEYBOARD, &KeyHook, nullptr, GetCurrentThreadId());
+  }
+  void StopWatchingKeys() {
+    if (FKeyHook) UnhookWindowsHookEx(std::exchange(FKeyHook, nullptr));
+  }
+  static LRESULT CALLBACK KeyHook(int code, WPARAM key, LPARAM flags) {
+    TDragTracker& tracker = Instance();
+    const bool pressed = (flags & 0x80000000) == 0;
+    if (code == HC_ACTION && key == VK_ESCAPE && pressed && tracker.FDock) {
+      PostMessageW(tracker.FWindow, WM_CANCELMODE, 0, 0);
+      return 1;
+    }
+    return CallNextHookEx(nullptr, code, key, flags);
+  }
+
   TControl* FSource = nullptr;  // borrowed
   TControl* FTarget = nullptr;  // borrowed
+  std::unique_ptr<TDockDrag> FDock;
+  bool FDocking = false;
+  HHOOK FKeyHook = nullptr;
   std::unique_ptr<TDragObject> FObject;
   bool FStarted = false;
   bool FAccepted = false;
@@ -152,7 +194,10 @@ class TDragTracker : public TObject {
 
 namespace DragManager {
 void Begin(TControl* control, bool immediate, int threshold) {
-  TDragTracker::Instance().Begin(control, immediate, threshold);
+  TDragTracker::Instance().Begin(control, immediate, threshold, control->DragKind() == dkDock);
+}
+void BeginDock(TControl* control, bool immediate, int threshold) {
+  TDragTracker::Instance().Begin(control, immediate, threshold, /*dock=*/true);
 }
 void End(bool drop) { TDragTracker::Instance().Finish(drop); }
 TControl* Source() { return TDragTracker::Instance().Source(); }

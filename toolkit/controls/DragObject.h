@@ -1,5 +1,6 @@
 // Dragging a control with the mouse: the drag object and the manager that follows the mouse, asks the
-// controls under it (OnDragOver) and drops on the one that accepts (OnDragDrop, then OnEndDrag).
+// controls under it (OnDragOver) and drops on the one that accepts (OnDragDrop, then OnEndDrag). A dock
+// client (DragKind dkDock) drags an outline instead, docks into the site that takes it or floats.
 #pragma once
 
 #include "toolkit/controls/ControlTypes.h"
@@ -28,6 +29,8 @@ namespace DragManager {
 // Starts dragging `control`: at once, or when the mouse has moved `threshold` pixels (-1: the
 // system's distance) with the left button down.
 void Begin(TControl* control, bool immediate, int threshold);
+// Starts dragging `control` as a dock client, whatever its DragKind (a docking manager's grabber).
+void BeginDock(TControl* control, bool immediate, int threshold);
 // Ends the drag: dropped on the accepting target under the mouse, or cancelled.
 void End(bool drop);
 // The control being dragged (or about to be); nil when none.

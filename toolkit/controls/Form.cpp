@@ -159,7 +159,8 @@ TK_MESSAGES(TCustomForm, TK_MESSAGE(WM_CLOSE, WMClose), TK_MESSAGE(WM_ACTIVATE, 
             TK_MESSAGE(CM_VISIBLECHANGED, CMVisibleChanged), TK_MESSAGE(CM_TEXTCHANGED, CMTextChanged),
             TK_MESSAGE(CM_MENUCHANGED, CMMenuChanged), TK_MESSAGE(CM_RELEASE, CMRelease),
             TK_MESSAGE(CM_ACTIONEXECUTE, CMActionExecute), TK_MESSAGE(CM_ACTIONUPDATE, CMActionUpdate),
-            TK_MESSAGE(CM_ICONCHANGED, CMIconChanged), TK_MESSAGE(WM_MDIACTIVATE, WMMDIActivate))
+            TK_MESSAGE(CM_ICONCHANGED, CMIconChanged), TK_MESSAGE(WM_MDIACTIVATE, WMMDIActivate),
+            TK_MESSAGE(WM_NCLBUTTONDOWN, WMNCLButtonDown))
 
 TCustomForm::TCustomForm(TComponent* owner) : TScrollingWinControl(owner) { Init(); }
 
@@ -361,6 +362,12 @@ void TCustomForm::CreateParams(TCreateParams& params) {
   if (icons.Contains(biSystemMenu)) params.Style |= WS_SYSMENU;
   if (icons.Contains(biHelp)) params.ExStyle |= WS_EX_CONTEXTHELP;
   if (FFormStyle == fsStayOnTop) params.ExStyle |= WS_EX_TOPMOST;
+  // A docked form is a plain pane of its site: its host shows the caption (a tab, a grabber).
+  if (FHostDockSite) {
+    params.Style &= ~(WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_POPUP |
+                      WS_DLGFRAME | WS_BORDER);
+    params.ExStyle &= ~(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
+  }
   MDICreateParams(params);
 }
 
@@ -377,6 +384,17 @@ void TCustomForm::CreateWnd() {
   }
   // A new window has lost the layered style and its attributes: they are given again.
   ApplyLayeredAttributes();
+}
+
+void TCustomForm::WMNCLButtonDown(TMessage& message) {
+  // A dock client's caption drags a dock outline instead of the window itself.
+  if (message.WParam != HTCAPTION || DragKind() != dkDock || ComponentState().Contains(csDesigning) ||
+      IsIconic(FHandle)) {
+    Inherited(&ClassInfo, message);
+    return;
+  }
+  SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  BeginDrag(/*immediate=*/false);
 }
 
 void TCustomForm::DestroyWindowHandle() {

@@ -261,6 +261,7 @@ class TCustomForm : public TScrollingWinControl {
   void CMActionUpdate(TMessage& message);
   void CMIconChanged(TMessage& message);
   void WMMDIActivate(TMessage& message);
+  void WMNCLButtonDown(TMessage& message);
 
   // Descendants that make their MDI child windows themselves keep fsCreatedMDIChild up to date.
   TFormState FFormState;

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "toolkit/classes/Reader.h"
+#include "toolkit/controls/DockObject.h"
+#include "toolkit/controls/DragObject.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/SelfPostedMessages.h"
 #include "toolkit/rtl/Exceptions.h"
@@ -14,6 +16,9 @@
 namespace tk {
 
 namespace {
+// A tab shows one line: a docked client's text up to its first line break.
+WideString FirstLine(const WideString& text) { return text.substr(0, text.find_first_of(u"\r\n")); }
+
 // Posted to a tab control whose change was refused, to put the selection back: some tab controls move
 // it on keyboard input whatever TCN_SELCHANGING answers.
 constexpr UINT CM_RESTORETAB = CM_BASE + 0x60;
@@ -349,7 +354,9 @@ void TTabSheet::CMShowingChanged(TMessage& message) {
 TK_IMPLEMENT_CLASS(TPageControl, TCustomTabControl)
 TK_PROPERTIES(TPageControl, TK_PROPERTY(ActivePage, ActivePage, SetActivePage))
 TK_MESSAGES(TPageControl, TK_MESSAGE(CM_DIALOGCHAR, CMDialogChar),
-            TK_MESSAGE(CM_CONTROLLISTCHANGE, CMControlListChange))
+            TK_MESSAGE(CM_CONTROLLISTCHANGE, CMControlListChange), TK_MESSAGE(CM_DOCKCLIENT, CMDockClient),
+            TK_MESSAGE(CM_UNDOCKCLIENT, CMUnDockClient), TK_MESSAGE(CM_DOCKNOTIFICATION, CMDockNotification),
+            TK_MESSAGE(WM_LBUTTONDOWN, WMLButtonDown))
 
 TPageControl::TPageControl(TComponent* owner) : TCustomTabControl(owner) {
   FControlStyle = {csDoubleClicks, csOpaque};
@@ -523,6 +530,95 @@ void TPageControl::CMControlListChange(TMessage& message) {
   auto* page = dynamic_cast<TTabSheet*>(reinterpret_cast<TControl*>(message.WParam));
   if (page && !message.LParam && page->FPageControl == this) RemovePage(page);
   Inherited(&ClassInfo, message);
+}
+
+// ---- TPageControl as a dock site
+
+TTabSheet* TPageControl::CreateDockSheet() { return new TTabSheet(this); }
+
+TTabSheet* TPageControl::GetPageFromDockClient(TControl* client) const {
+  if (!client || client->HostDockSite() != this) return nullptr;
+  for (TTabSheet* page : FPages)
+    if (client->Parent() == page) return page;
+  return nullptr;
+}
+
+void TPageControl::DoAddDockClient(TControl* client, const TRect& screenRect) {
+  if (FNewDockSheet)
+    client->SetParent(FNewDockSheet);
+  else
+    TCustomTabControl::DoAddDockClient(client, screenRect);
+}
+
+void TPageControl::DoRemoveDockClient(TControl* client) {
+  TTabSheet* page = nullptr;
+  for (TTabSheet* p : FPages)
+    if (client->Parent() == p) page = p;
+  if (!page) return;
+  if (client->Align() == alClient) client->SetAlign(alNone);
+  // The sheet frees its children: the client leaves it first.
+  client->SetParent(nullptr);
+  if (page != FNewDockSheet && !ComponentState().Contains(csDestroying)) Free(page);
+}
+
+void TPageControl::CMDockClient(TMessage& message) {
+  auto* source = reinterpret_cast<TDragDockObject*>(message.WParam);
+  TControl* client = source->Control();
+  TRect before = client->BoundsRect();
+  if (client->Parent())
+    MapWindowPoints(client->Parent()->Handle(), nullptr, reinterpret_cast<POINT*>(&before), 2);
+  message.Result = 0;
+  TTabSheet* active = FActivePage;
+  TTabSheet* sheet = CreateDockSheet();
+  FNewDockSheet = sheet;
+  ScopeGuard release([&] { FNewDockSheet = nullptr; });
+  // The client is not freed with the sheet: it floats where it was.
+  ScopeGuard failed([&] {
+    if (client->HostDockSite() == this) RemoveDockClient(client);
+    Free(sheet);
+    FNewDockSheet = nullptr;
+    SetActivePage(active);
+    client->ManualFloat(before);
+  });
+  if (dynamic_cast<TCustomForm*>(client)) sheet->SetCaption(FirstLine(client->Caption()));
+  sheet->SetPageControl(this);
+  client->Dock(this, source->DockRect);
+  const bool visible = client->Visible();
+  sheet->SetTabVisible(visible);
+  if (visible) SetActivePage(sheet);
+  client->SetAlign(alClient);
+  failed.Dismiss();
+}
+
+void TPageControl::CMUnDockClient(TMessage& message) {
+  // The client keeps its own size once off the sheet it filled.
+  auto* client = reinterpret_cast<TControl*>(message.LParam);
+  if (GetPageFromDockClient(client)) client->SetAlign(alNone);
+}
+
+void TPageControl::CMDockNotification(TMessage& message) {
+  auto* client = reinterpret_cast<TControl*>(message.WParam);
+  const auto* notify = reinterpret_cast<const TDockNotifyRec*>(message.LParam);
+  TTabSheet* page = GetPageFromDockClient(client);
+  if (page && notify) {
+    if (notify->ClientMsg == WM_SETTEXT && notify->MsgLParam)
+      page->SetCaption(FirstLine(WideString(reinterpret_cast<const WideChar*>(notify->MsgLParam))));
+    else if (notify->ClientMsg == CM_VISIBLECHANGED)
+      page->SetTabVisible(notify->MsgWParam != 0);
+  }
+  Inherited(&ClassInfo, message);
+}
+
+void TPageControl::WMLButtonDown(TMessage& message) {
+  Inherited(&ClassInfo, message);
+  if (!DockSite() || !HandleAllocated()) return;
+  const TPoint pos = SmallPointToPoint(message.LParam);
+  TCHITTESTINFO hit{{pos.X, pos.Y}, 0};
+  const int tab = static_cast<int>(SendMessageW(FHandle, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+  if (tab < 0 || tab >= Tabs()->Count()) return;
+  auto* page = static_cast<TTabSheet*>(Tabs()->Objects(tab));
+  for (int i = 0; page && i < DockClientCount(); ++i)
+    if (DockClients(i)->Parent() == page) DragManager::BeginDock(DockClients(i), /*immediate=*/false, -1);
 }
 
 }  // namespace tk

@@ -158,9 +158,23 @@ class TPageControl : public TCustomTabControl {
   TTabSheet* FindNextPage(TTabSheet* current, bool goForward, bool checkTabVisible);
   void SelectNextPage(bool goForward, bool checkTabVisible = true);
   void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+  // The sheet a docked client stands on; nil for a control that is not one of its dock clients.
+  TTabSheet* GetPageFromDockClient(TControl* client) const;
 
  protected:
   friend class TTabSheet;
+  // A page control that is a dock site puts each client on a sheet of its own, made here.
+  virtual TTabSheet* CreateDockSheet();
+  void DoAddDockClient(TControl* client, const TRect& screenRect) override;
+  void DoRemoveDockClient(TControl* client) override;
+  // A new sheet (captioned with a form client's first line of text) takes the client, fills with it,
+  // and is the active page when the client shows; a failure frees the sheet and floats the client.
+  void CMDockClient(TMessage& message);
+  void CMUnDockClient(TMessage& message);
+  // The client's text is its tab's caption (its first line), its visibility the tab's.
+  void CMDockNotification(TMessage& message);
+  // Pressing the tab of a docked client and dragging undocks it.
+  void WMLButtonDown(TMessage& message);
   void InsertPage(TTabSheet* page);
   void RemovePage(TTabSheet* page);
   void MovePage(TTabSheet* page, int index);
@@ -179,6 +193,7 @@ class TPageControl : public TCustomTabControl {
  private:
   std::vector<TTabSheet*> FPages;  // borrowed: the sheets are children
   TTabSheet* FActivePage = nullptr;
+  TTabSheet* FNewDockSheet = nullptr;  // borrowed: the sheet made for a client while it docks
 };
 
 }  // namespace tk

@@ -10,6 +10,7 @@
 #include "toolkit/classes/Reader.h"
 #include "toolkit/controls/ActionLink.h"
 #include "toolkit/controls/Application.h"
+#include "toolkit/controls/DockTree.h"
 #include "toolkit/controls/DropTarget.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/GraphicControl.h"
@@ -127,45 +128,54 @@ TK_PROPERTIES(TWinControl,
               TK_PROPERTY(BorderWidth, BorderWidth, SetBorderWidth, TK_DEFAULT(0)),
               TK_PROPERTY(Ctl3D, Ctl3D, SetCtl3D, TK_STORED(IsCtl3DStored)),
               TK_PROPERTY(ParentCtl3D, ParentCtl3D, SetParentCtl3D, TK_DEFAULT(true)),
+              TK_PROPERTY(DockSite, DockSite, SetDockSite, TK_DEFAULT(false)),
               TK_PROPERTY(DoubleBuffered, DoubleBuffered, SetDoubleBuffered, TK_DEFAULT(false)),
               TK_PROPERTY(TabOrder, TabOrder, SetTabOrder, TK_DEFAULT(-1)),
               TK_PROPERTY(TabStop, TabStop, SetTabStop, TK_DEFAULT(false)),
-              TK_PROPERTY(OnEnter, OnEnter, OnEnter), TK_PROPERTY(OnExit, OnExit, OnExit),
-              TK_PROPERTY(OnKeyDown, OnKeyDown, OnKeyDown), TK_PROPERTY(OnKeyPress, OnKeyPress, OnKeyPress),
-              TK_PROPERTY(OnKeyUp, OnKeyUp, OnKeyUp))
+              TK_PROPERTY(UseDockManager, UseDockManager, SetUseDockManager, TK_DEFAULT(false)),
+              TK_PROPERTY(OnDockDrop, OnDockDrop, OnDockDrop),
+              TK_PROPERTY(OnDockOver, OnDockOver, OnDockOver),
+              TK_PROPERTY(OnGetSiteInfo, OnGetSiteInfo, OnGetSiteInfo),
+              TK_PROPERTY(OnUnDock, OnUnDock, OnUnDock), TK_PROPERTY(OnEnter, OnEnter, OnEnter),
+              TK_PROPERTY(OnExit, OnExit, OnExit), TK_PROPERTY(OnKeyDown, OnKeyDown, OnKeyDown),
+              TK_PROPERTY(OnKeyPress, OnKeyPress, OnKeyPress), TK_PROPERTY(OnKeyUp, OnKeyUp, OnKeyUp))
 
-TK_MESSAGES(
-    TWinControl, TK_MESSAGE(WM_PAINT, WMPaint), TK_MESSAGE(WM_ERASEBKGND, WMEraseBkgnd),
-    TK_MESSAGE(WM_COMMAND, WMCommand), TK_MESSAGE(WM_NOTIFY, WMNotify), TK_MESSAGE(WM_DRAWITEM, WMDrawItem),
-    TK_MESSAGE(WM_MEASUREITEM, WMMeasureItem), TK_MESSAGE(WM_DELETEITEM, WMDeleteItem),
-    TK_MESSAGE(WM_COMPAREITEM, WMCompareItem), TK_MESSAGE(WM_HSCROLL, WMScroll),
-    TK_MESSAGE(WM_VSCROLL, WMScroll), TK_MESSAGE(WM_CTLCOLORMSGBOX, WMCtlColor),
-    TK_MESSAGE(WM_CTLCOLOREDIT, WMCtlColor), TK_MESSAGE(WM_CTLCOLORLISTBOX, WMCtlColor),
-    TK_MESSAGE(WM_CTLCOLORBTN, WMCtlColor), TK_MESSAGE(WM_CTLCOLORDLG, WMCtlColor),
-    TK_MESSAGE(WM_CTLCOLORSCROLLBAR, WMCtlColor), TK_MESSAGE(WM_CTLCOLORSTATIC, WMCtlColor),
-    TK_MESSAGE(WM_SIZE, WMSize), TK_MESSAGE(WM_MOVE, WMMove),
-    TK_MESSAGE(WM_WINDOWPOSCHANGING, WMWindowPosChanging),
-    TK_MESSAGE(WM_WINDOWPOSCHANGED, WMWindowPosChanged), TK_MESSAGE(WM_SETFOCUS, WMSetFocus),
-    TK_MESSAGE(WM_KILLFOCUS, WMKillFocus), TK_MESSAGE(WM_KEYDOWN, WMKeyDown), TK_MESSAGE(WM_KEYUP, WMKeyUp),
-    TK_MESSAGE(WM_CHAR, WMChar), TK_MESSAGE(WM_SYSKEYDOWN, WMSysKeyDown), TK_MESSAGE(WM_SYSKEYUP, WMSysKeyUp),
-    TK_MESSAGE(WM_SETCURSOR, WMSetCursor), TK_MESSAGE(WM_CONTEXTMENU, WMContextMenu),
-    TK_MESSAGE(WM_MOUSELEAVE, WMMouseLeave), TK_MESSAGE(WM_NCDESTROY, WMNCDestroy),
-    TK_MESSAGE(WM_DESTROY, WMDestroy), TK_MESSAGE(WM_MOUSEWHEEL, WMMouseWheel),
-    TK_MESSAGE(WM_PRINTCLIENT, WMPrintClient), TK_MESSAGE(CN_KEYDOWN, CNKeyDown),
-    TK_MESSAGE(CN_KEYUP, CNKeyUp), TK_MESSAGE(CN_CHAR, CNChar), TK_MESSAGE(CN_SYSKEYDOWN, CNSysKeyDown),
-    TK_MESSAGE(CN_SYSCHAR, CNSysChar), TK_MESSAGE(CN_CTLCOLOREDIT, CNCtlColor),
-    TK_MESSAGE(CN_CTLCOLORSTATIC, CNCtlColor), TK_MESSAGE(CN_CTLCOLORBTN, CNCtlColor),
-    TK_MESSAGE(CN_CTLCOLORLISTBOX, CNCtlColor), TK_MESSAGE(CN_CTLCOLORSCROLLBAR, CNCtlColor),
-    TK_MESSAGE(CM_DIALOGKEY, CMDialogKey), TK_MESSAGE(CM_DIALOGCHAR, CMDialogChar),
-    TK_MESSAGE(CM_ENTER, CMEnter), TK_MESSAGE(CM_EXIT, CMExit), TK_MESSAGE(CM_FOCUSCHANGED, CMFocusChanged),
-    TK_MESSAGE(CM_SHOWINGCHANGED, CMShowingChanged), TK_MESSAGE(CM_VISIBLECHANGED, CMVisibleChanged),
-    TK_MESSAGE(CM_ENABLEDCHANGED, CMEnabledChanged), TK_MESSAGE(CM_COLORCHANGED, CMColorChanged),
-    TK_MESSAGE(CM_FONTCHANGED, CMFontChanged), TK_MESSAGE(CM_TEXTCHANGED, CMTextChanged),
-    TK_MESSAGE(CM_CTL3DCHANGED, CMCtl3DChanged), TK_MESSAGE(CM_PARENTCTL3DCHANGED, CMParentCtl3DChanged),
-    TK_MESSAGE(CM_RECREATEWND, CMRecreateWnd), TK_MESSAGE(CM_SHOWHINTCHANGED, CMShowHintChanged),
-    TK_MESSAGE(CM_BIDIMODECHANGED, CMBiDiModeChanged), TK_MESSAGE(CM_SYSCOLORCHANGE, CMSysColorChange),
-    TK_MESSAGE(CM_CHILDKEY, CMChildKey), TK_MESSAGE(CM_WANTSPECIALKEY, CMWantSpecialKey),
-    TK_MESSAGE(WM_NCCALCSIZE, WMNCCalcSize), TK_MESSAGE(WM_NCPAINT, WMNCPaint))
+TK_MESSAGES(TWinControl, TK_MESSAGE(WM_PAINT, WMPaint), TK_MESSAGE(WM_ERASEBKGND, WMEraseBkgnd),
+            TK_MESSAGE(WM_COMMAND, WMCommand), TK_MESSAGE(WM_NOTIFY, WMNotify),
+            TK_MESSAGE(WM_DRAWITEM, WMDrawItem), TK_MESSAGE(WM_MEASUREITEM, WMMeasureItem),
+            TK_MESSAGE(WM_DELETEITEM, WMDeleteItem), TK_MESSAGE(WM_COMPAREITEM, WMCompareItem),
+            TK_MESSAGE(WM_HSCROLL, WMScroll), TK_MESSAGE(WM_VSCROLL, WMScroll),
+            TK_MESSAGE(WM_CTLCOLORMSGBOX, WMCtlColor), TK_MESSAGE(WM_CTLCOLOREDIT, WMCtlColor),
+            TK_MESSAGE(WM_CTLCOLORLISTBOX, WMCtlColor), TK_MESSAGE(WM_CTLCOLORBTN, WMCtlColor),
+            TK_MESSAGE(WM_CTLCOLORDLG, WMCtlColor), TK_MESSAGE(WM_CTLCOLORSCROLLBAR, WMCtlColor),
+            TK_MESSAGE(WM_CTLCOLORSTATIC, WMCtlColor), TK_MESSAGE(WM_SIZE, WMSize),
+            TK_MESSAGE(WM_MOVE, WMMove), TK_MESSAGE(WM_WINDOWPOSCHANGING, WMWindowPosChanging),
+            TK_MESSAGE(WM_WINDOWPOSCHANGED, WMWindowPosChanged), TK_MESSAGE(WM_SETFOCUS, WMSetFocus),
+            TK_MESSAGE(WM_KILLFOCUS, WMKillFocus), TK_MESSAGE(WM_KEYDOWN, WMKeyDown),
+            TK_MESSAGE(WM_KEYUP, WMKeyUp), TK_MESSAGE(WM_CHAR, WMChar),
+            TK_MESSAGE(WM_SYSKEYDOWN, WMSysKeyDown), TK_MESSAGE(WM_SYSKEYUP, WMSysKeyUp),
+            TK_MESSAGE(WM_SETCURSOR, WMSetCursor), TK_MESSAGE(WM_CONTEXTMENU, WMContextMenu),
+            TK_MESSAGE(WM_MOUSELEAVE, WMMouseLeave), TK_MESSAGE(WM_NCDESTROY, WMNCDestroy),
+            TK_MESSAGE(WM_DESTROY, WMDestroy), TK_MESSAGE(WM_MOUSEWHEEL, WMMouseWheel),
+            TK_MESSAGE(WM_PRINTCLIENT, WMPrintClient), TK_MESSAGE(CN_KEYDOWN, CNKeyDown),
+            TK_MESSAGE(CN_KEYUP, CNKeyUp), TK_MESSAGE(CN_CHAR, CNChar),
+            TK_MESSAGE(CN_SYSKEYDOWN, CNSysKeyDown), TK_MESSAGE(CN_SYSCHAR, CNSysChar),
+            TK_MESSAGE(CN_CTLCOLOREDIT, CNCtlColor), TK_MESSAGE(CN_CTLCOLORSTATIC, CNCtlColor),
+            TK_MESSAGE(CN_CTLCOLORBTN, CNCtlColor), TK_MESSAGE(CN_CTLCOLORLISTBOX, CNCtlColor),
+            TK_MESSAGE(CN_CTLCOLORSCROLLBAR, CNCtlColor), TK_MESSAGE(CM_DIALOGKEY, CMDialogKey),
+            TK_MESSAGE(CM_DIALOGCHAR, CMDialogChar), TK_MESSAGE(CM_ENTER, CMEnter),
+            TK_MESSAGE(CM_EXIT, CMExit), TK_MESSAGE(CM_FOCUSCHANGED, CMFocusChanged),
+            TK_MESSAGE(CM_SHOWINGCHANGED, CMShowingChanged), TK_MESSAGE(CM_VISIBLECHANGED, CMVisibleChanged),
+            TK_MESSAGE(CM_ENABLEDCHANGED, CMEnabledChanged), TK_MESSAGE(CM_COLORCHANGED, CMColorChanged),
+            TK_MESSAGE(CM_FONTCHANGED, CMFontChanged), TK_MESSAGE(CM_TEXTCHANGED, CMTextChanged),
+            TK_MESSAGE(CM_CTL3DCHANGED, CMCtl3DChanged),
+            TK_MESSAGE(CM_PARENTCTL3DCHANGED, CMParentCtl3DChanged),
+            TK_MESSAGE(CM_RECREATEWND, CMRecreateWnd), TK_MESSAGE(CM_SHOWHINTCHANGED, CMShowHintChanged),
+            TK_MESSAGE(CM_BIDIMODECHANGED, CMBiDiModeChanged),
+            TK_MESSAGE(CM_SYSCOLORCHANGE, CMSysColorChange), TK_MESSAGE(CM_CHILDKEY, CMChildKey),
+            TK_MESSAGE(CM_WANTSPECIALKEY, CMWantSpecialKey), TK_MESSAGE(WM_NCCALCSIZE, WMNCCalcSize),
+            TK_MESSAGE(WM_NCPAINT, WMNCPaint), TK_MESSAGE(CM_DOCKCLIENT, CMDockClient),
+            TK_MESSAGE(CM_UNDOCKCLIENT, CMUnDockClient), TK_MESSAGE(CM_DOCKNOTIFICATION, CMDockNotification))
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner), FBrush(std::make_unique<TBrush>()) {
   FBrush->SetColor(Color());
@@ -179,6 +189,9 @@ void TWinControl::BeforeDestruction() {
   if (FHandle) DestroyWindowHandle();
   // Child controls go with their parent, while the parent is still whole.
   while (!FControls.empty()) Free(FControls.back());
+  ForgetDockClients();
+  // The site frees what it made for this client (a page control its sheet) while both are whole.
+  if (FHostDockSite) FHostDockSite->RemoveDockClient(this);
   SetParent(nullptr);
 }
 
@@ -193,7 +206,9 @@ TWinControl::~TWinControl() {
   }
   if (FDropTarget) FDropTarget->Release();
   while (!FControls.empty()) Free(FControls.back());
+  ForgetDockClients();
   if (FParent) FParent->RemoveControl(this);
+  if (FHostDockSite) FHostDockSite->RemoveDockClient(this);
 }
 
 // ---- the window
@@ -389,6 +404,7 @@ void TWinControl::WndProc(TMessage& message) {
         captureControl->Perform(WM_CANCELMODE, 0, 0);
       break;
     default:
+      if (FDockManager && IsClientMouseMessage(message.Msg) && FDockManager->MouseMessage(message)) return;
       if (IsClientMouseMessage(message.Msg)) {
         if (message.Msg == WM_MOUSEMOVE) TrackMouse();
         // A graphic child under the mouse (or holding the capture) takes the message, in its own
@@ -675,6 +691,7 @@ void TWinControl::AlignControls(TControl* control, TRect& rect) {
   std::vector<TControl*> aligned;
   for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) DoAlign(align, control, rect, aligned);
   AnchorControls(rect);
+  if (FDockManager) FDockManager->ResetBounds(rect);
 }
 
 void TWinControl::ShowControl(TControl* control) {
@@ -971,12 +988,13 @@ void TWinControl::PaintHandler(TMessage& message) {
   if (clip != NULLREGION) PaintWindow(dc);
   RestoreDC(dc, saved);
   PaintControls(dc, nullptr);
+  if (FDockManager) FDockManager->PaintSite(dc);
 }
 
 void TWinControl::WMPaint(TMessage& message) {
   const HDC given = reinterpret_cast<HDC>(message.WParam);
   if (!FDoubleBuffered || given) {
-    if (!FControlState.Contains(csCustomPaint) && !HasVisibleGraphicChildren())
+    if (!FControlState.Contains(csCustomPaint) && !HasVisibleGraphicChildren() && !FDockManager)
       Inherited(&ClassInfo, message);
     else
       PaintHandler(message);
@@ -1250,6 +1268,7 @@ void TWinControl::ReadState(TReader* reader) {
 
 void TWinControl::Loaded() {
   TControl::Loaded();
+  UpdateDockManager();
   if (FHandle) Realign();
 }
 

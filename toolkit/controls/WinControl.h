@@ -14,6 +14,9 @@ struct IDropTarget;
 
 namespace tk {
 
+class TDockTree;
+class TDragDockObject;
+
 // What CreateWnd hands to CreateWindowExW; CreateParams fills it in.
 struct TCreateParams {
   WideString Caption;
@@ -157,8 +160,35 @@ class TWinControl : public TControl {
   IDropTarget* DropTarget() const { return FDropTarget; }
   void SetDropTarget(IDropTarget* value);
 
+  // ---- docking (WinControlDock.cpp)
+  // Other controls may dock into this one (ManualDock, or dragged there with DragKind dkDock).
+  bool DockSite() const { return FDockSite; }
+  void SetDockSite(bool value);
+  // A dock site with a docking manager lays its clients out side by side, each under a grabber.
+  bool UseDockManager() const { return FUseDockManager; }
+  void SetUseDockManager(bool value);
+  // The docking manager; nil unless the control is a dock site that uses one.
+  TDockTree* DockManager() const { return FDockManager.get(); }
+  int DockClientCount() const { return static_cast<int>(FDockClients.size()); }
+  // EListError outside 0..DockClientCount-1.
+  TControl* DockClients(int index) const;
+  // Asks the site whether a dragged client may dock here (OnGetSiteInfo): `influenceRect`, in screen
+  // coordinates, is where the mouse must be, the whole window by default.
+  virtual void GetSiteInfo(TControl* client, TRect& influenceRect, TPoint mousePos, bool& canDock);
+  // The site under a dragging client: OnDockOver decides (yes without a handler); `source->DockRect`
+  // may be changed to the outline it wants.
+  virtual void DockOver(TDragDockObject* source, int x, int y, TDragState state, bool& accept);
+  // Takes the client dropped at (x, y) of the client area (CM_DOCKCLIENT), then OnDockDrop.
+  virtual void DockDrop(TDragDockObject* source, int x, int y);
+  // Lets `client` go to `newTarget` (nil: floating): OnUnDock may refuse, then CM_UNDOCKCLIENT.
+  virtual bool DoUnDock(TWinControl* newTarget, TControl* client);
+
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
+  TDockOverEvent OnDockOver;
+  TDockDropEvent OnDockDrop;
+  TUnDockEvent OnUnDock;
+  TGetSiteInfoEvent OnGetSiteInfo;
   TKeyEvent OnKeyDown;
   TKeyPressEvent OnKeyPress;
   TKeyEvent OnKeyUp;
@@ -169,6 +199,20 @@ class TWinControl : public TControl {
   friend LRESULT CALLBACK ToolkitWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
   virtual void CreateParams(TCreateParams& params);
+  // The docking manager of a dock site that uses one; forms of other libraries make their window first.
+  virtual std::unique_ptr<TDockTree> CreateDockManager();
+  // Puts a docking client into this site at `screenRect` (its parent and bounds).
+  virtual void DoAddDockClient(TControl* client, const TRect& screenRect);
+  // `client` has left the site's list of clients; what the site made for it goes.
+  virtual void DoRemoveDockClient(TControl* client);
+  // Adds `client` to the list, then DoAddDockClient and the docking manager.
+  void AddDockClient(TControl* client, const TRect& screenRect);
+  // Takes `client` out of the list, the docking manager and DoRemoveDockClient.
+  void RemoveDockClient(TControl* client);
+  void CMDockClient(TMessage& message);
+  void CMUnDockClient(TMessage& message) {}
+  // A docked client showed or hid: the docking manager lays the zones out again.
+  void CMDockNotification(TMessage& message);
   // Takes the class record of the system class `className` ("EDIT", "BUTTON", ...), whose procedure
   // becomes the default procedure of the control's window.
   void CreateSubClass(TCreateParams& params, const wchar_t* className);
@@ -289,6 +333,10 @@ class TWinControl : public TControl {
   void SetWindowBounds();
   // The sibling window this control's window goes after (in the parent's order of children).
   HWND PrecedingWindow(TWinControl* control);
+  // Makes or frees the docking manager as DockSite and UseDockManager now ask.
+  void UpdateDockManager();
+  // The site goes: its clients (those not freed with it) are docked nowhere.
+  void ForgetDockClients();
   void UpdateTabOrder(int value);
   void FixupTabList();
   void RemoveFocus(bool removing);
@@ -321,6 +369,10 @@ class TWinControl : public TControl {
   int FBorderWidth = 0;
   bool FTrackingMouse = false;
   IDropTarget* FDropTarget = nullptr;  // one reference held
+  bool FDockSite = false;
+  bool FUseDockManager = false;
+  std::vector<TControl*> FDockClients;  // borrowed: each names this control its HostDockSite
+  std::unique_ptr<TDockTree> FDockManager;
   int FReadTabOrder = -1;  // the TabOrder read from a definition, applied once the siblings are there
 };
 

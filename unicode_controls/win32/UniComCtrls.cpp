@@ -121,6 +121,8 @@ void TUniPageControl::WndProc(TMessage& message) {
   TPageControl::WndProc(message);
 }
 
+TTabSheet* TUniPageControl::CreateDockSheet() { return new TUniTabSheet(this); }
+
 // ---- TUniTrackBar
 
 void TUniTrackBar::CreateWindowHandle(const TCreateParams& params) {

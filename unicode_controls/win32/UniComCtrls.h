@@ -38,6 +38,8 @@ class TUniPageControl : public TPageControl {
   // A tab's text is its sheet's wide caption: set with the sheet (the toolkit inserts a tab and then
   // gives it its sheet), and again whenever the toolkit sets the tab's text.
   void WndProc(TMessage& message) override;
+  // A docking client stands on a TUniTabSheet, whose tab shows the client's wide text.
+  TTabSheet* CreateDockSheet() override;
 };
 
 class TUniTrackBar : public TTrackBar {

@@ -1,6 +1,7 @@
 // TUniForm and TUniApplication.
 #include "unicode_controls/win32/UniForms.h"
 
+#include "toolkit/controls/DockTree.h"
 #include "toolkit/controls/Menu.h"
 #include "toolkit/controls/MenuItem.h"
 #include "toolkit/rtl/Owned.h"
@@ -57,6 +58,11 @@ void TUniForm::CreateWindowHandle(const TCreateParams& params) {
   TCreateParams own = params;
   own.ExStyle &= ~static_cast<DWORD>(WS_EX_LAYERED);
   CreateUnicodeHandle(this, own, nullptr);
+}
+
+std::unique_ptr<TDockTree> TUniForm::CreateDockManager() {
+  if (!DockManager() && DockSite() && UseDockManager()) HandleNeeded();
+  return TForm::CreateDockManager();
 }
 
 void TUniForm::UpdateActions() {

@@ -1,6 +1,7 @@
 // The window region of skinned forms under Wine, read back with GetWindowRgn: the generated skin's frame
 // mask cuts fuchsia triangles of 4 pixels into the four corners and its title mask triangles of 6 into
-// the top ones; a maximized form is cut to its work area instead, a docked one not at all.
+// the top ones; a maximized form is cut to its work area instead, a docked one not at all (given a parent
+// by hand or docked by the toolkit, and cut again once it floats).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "skins/forms/win32/SkinProvider.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 namespace {
@@ -120,6 +122,31 @@ TEST_P(FormRegion, ADockedFormHasNoRegion) {
   provider_->UpdateFormRegion(false);
   EXPECT_EQ(WindowRegion(), nullptr);
   form_.reset();
+}
+
+// Docked through the toolkit's docking, the form's new child window has no region; floated back, its
+// top-level window is cut at the corners again.
+TEST_P(FormRegion, AFormDockedAndFloatedAgainLosesAndRegainsItsRegion) {
+  TOwned<TForm> host = Own(Create<TForm>(nullptr, CreateNew));
+  host->SetBounds(0, 0, 600, 500);
+  host->SetDockSite(true);
+  host->Show();
+  MakeForm({});
+  ScopeGuard formFirst([&] { form_.reset(); });  // a docked form is the host's child
+  form_->SetDragKind(dkDock);
+  const TRect floating = form_->BoundsRect();
+  ASSERT_TRUE(form_->ManualDock(host.get()));
+  ASSERT_EQ(form_->Parent(), host.get());
+  provider_->BuildRegionRects();
+  provider_->UpdateFormRegion(false);
+  EXPECT_EQ(WindowRegion(), nullptr);
+  ASSERT_TRUE(form_->ManualFloat(floating));
+  ASSERT_EQ(form_->Parent(), nullptr);
+  provider_->BuildRegionRects();
+  provider_->UpdateFormRegion(false);
+  HRGN region = WindowRegion();
+  ASSERT_NE(region, nullptr);
+  EXPECT_EQ(CornerCutDifference(region), "");
 }
 
 // WM_NCPAINT's work brings a dirty region up to date first: the corner region for a framed form, none for

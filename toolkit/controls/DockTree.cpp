@@ -1,0 +1,126 @@
+// The docking manager's one row of zones, its grabbers and their mouse.
+#include "toolkit/controls/DockTree.h"
+
+#include <algorithm>
+
+#include "toolkit/controls/DragObject.h"
+#include "toolkit/controls/Form.h"
+#include "toolkit/controls/WinControl.h"
+#include "toolkit/rtl/ScopeGuard.h"
+
+namespace tk {
+
+TDockTree::TDockTree(TWinControl* site) : FSite(site) {
+  for (int i = 0; i < site->DockClientCount(); ++i) InsertControl(site->DockClients(i), alNone, nullptr);
+}
+
+const TDockTree::TZone* TDockTree::ZoneOf(TControl* client) const {
+  auto it = std::find_if(FZones.begin(), FZones.end(), [&](const TZone& z) { return z.Client == client; });
+  return it == FZones.end() ? nullptr : &*it;
+}
+
+void TDockTree::InsertControl(TControl* client, TAlign insertAt, TControl* dropControl) {
+  if (ZoneOf(client)) return;
+  auto at =
+      std::find_if(FZones.begin(), FZones.end(), [&](const TZone& z) { return z.Client == dropControl; });
+  const bool before = insertAt == alLeft || insertAt == alTop;
+  if (at == FZones.end())
+    at = before ? FZones.begin() : FZones.end();
+  else if (!before)
+    ++at;
+  FZones.insert(at, TZone{client, {}});
+  FSite->Realign();
+}
+
+void TDockTree::RemoveControl(TControl* client) {
+  std::erase_if(FZones, [&](const TZone& z) { return z.Client == client; });
+  if (FSite->ComponentState().Contains(csDestroying)) return;
+  FSite->Realign();
+  FSite->Invalidate();
+}
+
+void TDockTree::ResetBounds(const TRect& area) {
+  // Placing a client makes the site align again; the outer pass places them all.
+  if (FLayingOut) return;
+  FLayingOut = true;
+  ScopeGuard done([&] { FLayingOut = false; });
+  FArea = area;
+  int shown = 0;
+  for (const TZone& z : FZones) shown += z.Client->Visible() ? 1 : 0;
+  const int width = RectWidth(area);
+  int i = 0;
+  for (TZone& z : FZones) {
+    if (!z.Client->Visible()) {
+      z.Rect = {};
+      continue;
+    }
+    const int left = area.Left + width * i / shown;
+    const int right = area.Left + width * (i + 1) / shown;
+    ++i;
+    z.Rect = {left, area.Top, right, area.Bottom};
+    z.Client->SetBounds(left, area.Top + kGrabberSize, right - left,
+                        std::max(0, RectHeight(area) - kGrabberSize));
+  }
+  if (FSite->HandleAllocated()) FSite->Invalidate();
+}
+
+TRect TDockTree::ZoneRect(TControl* client) const {
+  const TZone* z = ZoneOf(client);
+  return z ? z->Rect : TRect{};
+}
+
+TRect TDockTree::GrabberRect(TControl* client) const {
+  const TRect r = ZoneRect(client);
+  if (IsRectEmpty(r)) return {};
+  return {r.Left, r.Top, r.Right, r.Top + kGrabberSize};
+}
+
+TRect TDockTree::CloseButtonRect(TControl* client) const {
+  const TRect g = GrabberRect(client);
+  if (IsRectEmpty(g)) return {};
+  return {g.Right - kGrabberSize + 2, g.Top + 2, g.Right - 2, g.Bottom - 2};
+}
+
+TControl* TDockTree::GrabberAt(const TPoint& pos) const {
+  for (const TZone& z : FZones)
+    if (PtInRect(GrabberRect(z.Client), pos)) return z.Client;
+  return nullptr;
+}
+
+void TDockTree::PaintSite(HDC dc) {
+  HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  const HGDIOBJ oldFont = SelectObject(dc, font);
+  ScopeGuard restore([&] { SelectObject(dc, oldFont); });
+  for (const TZone& z : FZones) {
+    TRect g = GrabberRect(z.Client);
+    if (IsRectEmpty(g)) continue;
+    FillRect(dc, AsRECT(g), GetSysColorBrush(COLOR_ACTIVECAPTION));
+    DrawEdge(dc, AsRECT(g), BDR_RAISEDINNER, BF_RECT);
+    TRect text{g.Left + 4, g.Top, g.Right - kGrabberSize, g.Bottom};
+    const WideString caption = z.Client->Caption();
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
+    DrawTextW(dc, reinterpret_cast<LPCWSTR>(caption.c_str()), static_cast<int>(caption.size()), AsRECT(text),
+              DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    TRect close = CloseButtonRect(z.Client);
+    DrawFrameControl(dc, AsRECT(close), DFC_CAPTION, DFCS_CAPTIONCLOSE);
+  }
+}
+
+bool TDockTree::MouseMessage(TMessage& message) {
+  if (message.Msg != WM_LBUTTONDOWN && message.Msg != WM_LBUTTONDBLCLK) return false;
+  const TPoint pos = SmallPointToPoint(message.LParam);
+  TControl* client = GrabberAt(pos);
+  if (!client) return false;
+  if (PtInRect(CloseButtonRect(client), pos)) {
+    if (auto* form = dynamic_cast<TCustomForm*>(client))
+      form->Close();
+    else
+      client->Hide();
+    return true;
+  }
+  DragManager::BeginDock(client, /*immediate=*/false, -1);
+  return true;
+}
+
+}  // namespace tk

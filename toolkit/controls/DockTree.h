@@ -1,0 +1,57 @@
+// TDockTree: the docking manager of a dock site that uses one. Its clients stand side by side in one
+// row of zones, each under a grabber (a caption strip with a close button); pressing a grabber and
+// dragging undocks its client, the close button hides it.
+#pragma once
+
+#include <vector>
+
+#include "toolkit/controls/ControlTypes.h"
+#include "toolkit/platform/win32/Win32.h"
+
+namespace tk {
+
+class TControl;
+class TWinControl;
+
+class TDockTree {
+ public:
+  // The height of a grabber strip.
+  static constexpr int kGrabberSize = 18;
+
+  explicit TDockTree(TWinControl* site);
+  virtual ~TDockTree() = default;
+  TDockTree(const TDockTree&) = delete;
+  TDockTree& operator=(const TDockTree&) = delete;
+
+  // Takes `client` into a zone of its own: before `dropControl` for alLeft or alTop, else after it
+  // (nil: at the end, or at the start for alLeft and alTop).
+  virtual void InsertControl(TControl* client, TAlign insertAt, TControl* dropControl);
+  virtual void RemoveControl(TControl* client);
+  // Lays the zones of the visible clients out in `area` (client coordinates of the site).
+  virtual void ResetBounds(const TRect& area);
+  // Draws the grabbers into the site's `dc`.
+  virtual void PaintSite(HDC dc);
+  // A mouse message of the site's client area; true when a grabber took it.
+  virtual bool MouseMessage(TMessage& message);
+
+  // The zone of `client` (its grabber and the client below it); empty for none.
+  TRect ZoneRect(TControl* client) const;
+  TRect GrabberRect(TControl* client) const;
+  TRect CloseButtonRect(TControl* client) const;
+  // The client whose grabber holds `pos`; nil for none.
+  TControl* GrabberAt(const TPoint& pos) const;
+
+ private:
+  struct TZone {
+    TControl* Client;  // borrowed: the site's dock client
+    TRect Rect;
+  };
+  const TZone* ZoneOf(TControl* client) const;
+
+  TWinControl* FSite;  // borrowed: the site owns this manager
+  std::vector<TZone> FZones;
+  TRect FArea;
+  bool FLayingOut = false;
+};
+
+}  // namespace tk

@@ -1,0 +1,121 @@
+// TWinControl as a dock site: its clients, its docking manager, and the messages that dock and undock.
+#include <algorithm>
+
+#include "toolkit/controls/DockObject.h"
+#include "toolkit/controls/DockTree.h"
+#include "toolkit/controls/WinControl.h"
+#include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/List.h"
+
+namespace tk {
+
+void TWinControl::SetDockSite(bool value) {
+  if (value == FDockSite) return;
+  FDockSite = value;
+  UpdateDockManager();
+}
+
+void TWinControl::SetUseDockManager(bool value) {
+  if (value == FUseDockManager) return;
+  FUseDockManager = value;
+  UpdateDockManager();
+}
+
+void TWinControl::UpdateDockManager() {
+  if (ComponentState().Contains(csLoading)) return;
+  if (!(FDockSite && FUseDockManager)) {
+    if (!FDockManager) return;
+    FDockManager.reset();
+    Realign();
+    if (FHandle) Invalidate();
+    return;
+  }
+  if (FDockManager) return;
+  FDockManager = CreateDockManager();
+  if (FDockManager) Realign();
+}
+
+std::unique_ptr<TDockTree> TWinControl::CreateDockManager() {
+  if (FDockManager || !FDockSite || !FUseDockManager) return nullptr;
+  return std::make_unique<TDockTree>(this);
+}
+
+TControl* TWinControl::DockClients(int index) const {
+  if (index < 0 || index >= DockClientCount()) throw EListError(SListIndexError, {index});
+  return FDockClients[static_cast<size_t>(index)];
+}
+
+void TWinControl::AddDockClient(TControl* client, const TRect& screenRect) {
+  if (std::find(FDockClients.begin(), FDockClients.end(), client) != FDockClients.end()) return;
+  FDockClients.push_back(client);
+  client->FHostDockSite = this;
+  DoAddDockClient(client, screenRect);
+}
+
+void TWinControl::RemoveDockClient(TControl* client) {
+  auto it = std::find(FDockClients.begin(), FDockClients.end(), client);
+  if (it == FDockClients.end()) return;
+  FDockClients.erase(it);
+  client->FHostDockSite = nullptr;
+  if (FDockManager) FDockManager->RemoveControl(client);
+  DoRemoveDockClient(client);
+}
+
+void TWinControl::ForgetDockClients() {
+  for (TControl* client : FDockClients) client->FHostDockSite = nullptr;
+  FDockClients.clear();
+}
+
+void TWinControl::DoAddDockClient(TControl* client, const TRect& screenRect) {
+  client->SetParent(this);
+  const TPoint topLeft = ScreenToClient({screenRect.Left, screenRect.Top});
+  client->SetBounds(topLeft.X, topLeft.Y, RectWidth(screenRect), RectHeight(screenRect));
+}
+
+void TWinControl::DoRemoveDockClient(TControl*) {}
+
+void TWinControl::GetSiteInfo(TControl* client, TRect& influenceRect, TPoint mousePos, bool& canDock) {
+  GetWindowRect(Handle(), AsRECT(influenceRect));
+  if (OnGetSiteInfo) OnGetSiteInfo(this, client, influenceRect, mousePos, canDock);
+}
+
+void TWinControl::DockOver(TDragDockObject* source, int x, int y, TDragState state, bool& accept) {
+  accept = true;
+  if (OnDockOver) OnDockOver(this, source, x, y, state, accept);
+}
+
+void TWinControl::DockDrop(TDragDockObject* source, int x, int y) {
+  Perform(CM_DOCKCLIENT, reinterpret_cast<WPARAM>(source), PointToLParam({x, y}));
+  if (OnDockDrop) OnDockDrop(this, source, x, y);
+}
+
+bool TWinControl::DoUnDock(TWinControl* newTarget, TControl* client) {
+  bool allow = true;
+  if (OnUnDock) OnUnDock(this, client, newTarget, allow);
+  if (allow) Perform(CM_UNDOCKCLIENT, reinterpret_cast<WPARAM>(newTarget), reinterpret_cast<LPARAM>(client));
+  return allow;
+}
+
+void TWinControl::CMDockClient(TMessage& message) {
+  auto* source = reinterpret_cast<TDragDockObject*>(message.WParam);
+  TControl* client = source->Control();
+  TRect rect = source->DockRect;
+  // Docked beside others, the docking manager places the client; alone, it fills the site.
+  if (!FDockManager && IsRectEmpty(rect)) {
+    rect = ClientRect();
+    MapWindowPoints(Handle(), nullptr, reinterpret_cast<POINT*>(&rect), 2);
+  }
+  client->Dock(this, rect);
+  if (FDockManager) FDockManager->InsertControl(client, source->DropAlign, source->DropOnControl);
+  message.Result = 0;
+}
+
+void TWinControl::CMDockNotification(TMessage& message) {
+  const auto* notify = reinterpret_cast<const TDockNotifyRec*>(message.LParam);
+  if (FDockManager && notify && (notify->ClientMsg == CM_VISIBLECHANGED || notify->ClientMsg == WM_SETTEXT)) {
+    Realign();
+    if (FHandle) Invalidate();
+  }
+}
+
+}  // namespace tk

@@ -1,0 +1,286 @@
+// Docking under Wine: forms docked into a page control get a sheet and a tab that follows their text and
+// visibility, and float back with their size; a failed dock leaves the page control as it was; a control
+// floats on a host form of its own; a site with a docking manager shows its clients side by side under
+// grabbers, and a real mouse drag of a grabber undocks; the docking state streams with the definitions.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/Table.h"
+#include "toolkit/controls/DockTree.h"
+#include "toolkit/controls/FloatingDockForm.h"
+#include "toolkit/controls/PageControl.h"
+#include "toolkit/controls/Panel.h"
+#include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/Owned.h"
+#include "toolkit/tests/win32/ControlsFixtures.h"
+#include "toolkit/tests/win32/XdoTool.h"
+
+namespace tk {
+namespace {
+
+using namespace controlstest;
+
+WideString TabText(TPageControl* pages, int index) {
+  wchar_t text[256] = {};
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = text;
+  item.cchTextMax = 256;
+  if (!SendMessageW(pages->Handle(), TCM_GETITEMW, static_cast<WPARAM>(index),
+                    reinterpret_cast<LPARAM>(&item)))
+    return u"<none>";
+  return WideString(reinterpret_cast<const char16_t*>(item.pszText));
+}
+
+TRect ScreenRect(HWND wnd, bool client) {
+  RECT r{};
+  if (client) {
+    GetClientRect(wnd, &r);
+    MapWindowPoints(wnd, nullptr, reinterpret_cast<POINT*>(&r), 2);
+  } else {
+    GetWindowRect(wnd, &r);
+  }
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+struct TRaiser {
+  bool armed = false;
+  void CanResize(TObject*, int&, int&, bool&) {
+    if (armed) throw EInvalidOperation("refused midway");
+  }
+};
+
+class Docking : public TFormTest {
+ protected:
+  Docking() : TFormTest(Bounds(60, 60, 420, 320)) {}
+
+  void SetUp() override {
+    TFormTest::SetUp();
+    pages_ = Add<TPageControl>(Bounds(10, 10, 400, 300));
+    pages_->SetDockSite(true);
+    ShowAndPaint();
+    client_.reset(Create<TForm>(nullptr, CreateNew));
+    client_->SetDragKind(dkDock);
+    client_->SetBounds(500, 120, 260, 180);
+    client_->SetCaption(u"Client");
+    client_->Show();
+    Pump(30);
+  }
+  void TearDown() override {
+    client_.reset();
+    TFormTest::TearDown();
+  }
+
+  TPageControl* pages_ = nullptr;
+  TOwned<TForm> client_;
+};
+
+TEST_F(Docking, AFormDocksOnASheetOfItsOwnAndFloatsBackWithItsSize) {
+  ASSERT_TRUE(client_->ManualDock(pages_));
+  Pump(30);
+  ASSERT_EQ(pages_->PageCount(), 1);
+  TTabSheet* sheet = pages_->Pages(0);
+  EXPECT_EQ(client_->HostDockSite(), pages_);
+  EXPECT_EQ(pages_->DockClientCount(), 1);
+  EXPECT_EQ(client_->Parent(), sheet);
+  EXPECT_EQ(pages_->ActivePage(), sheet);
+  EXPECT_EQ(TabText(pages_, 0), u"Client");
+  EXPECT_FALSE(client_->Floating());
+  EXPECT_EQ(ScreenRect(client_->Handle(), false), ScreenRect(sheet->Handle(), true)) << "fills the sheet";
+  EXPECT_EQ(GetWindowLongW(client_->Handle(), GWL_STYLE) & WS_CAPTION, 0) << "the tab is its caption";
+
+  ASSERT_TRUE(client_->ManualFloat(Bounds(520, 140, client_->UndockWidth(), client_->UndockHeight())));
+  Pump(30);
+  EXPECT_EQ(pages_->PageCount(), 0);
+  EXPECT_EQ(pages_->ComponentCount(), 0) << "the sheet is freed";
+  EXPECT_EQ(pages_->DockClientCount(), 0);
+  EXPECT_EQ(client_->HostDockSite(), nullptr);
+  EXPECT_TRUE(client_->Floating());
+  EXPECT_TRUE(IsWindowVisible(client_->Handle()));
+  EXPECT_EQ(GetWindowLongW(client_->Handle(), GWL_STYLE) & WS_CHILD, 0) << "a top-level window again";
+  EXPECT_EQ(ScreenRect(client_->Handle(), false), Bounds(520, 140, 260, 180));
+}
+
+TEST_F(Docking, TheTabFollowsTheClientsTextAndVisibility) {
+  ASSERT_TRUE(client_->ManualDock(pages_));
+  struct Row {
+    const char* name;
+    std::function<void()> change;
+    WideString tab;
+  };
+  const Row rows[] = {
+      {"a caption of two lines is cut at the line break", [&] { client_->SetCaption(u"first\r\nsecond"); },
+       u"first"},
+      {"a line feed alone cuts too", [&] { client_->SetCaption(u"one\ntwo"); }, u"one"},
+      {"text set from outside the toolkit", [&] { SetWindowTextW(client_->Handle(), L"from outside"); },
+       u"from outside"},
+  };
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    r.change();
+    EXPECT_EQ(TabText(pages_, 0), r.tab);
+  });
+  client_->Hide();
+  EXPECT_EQ(SendMessageW(pages_->Handle(), TCM_GETITEMCOUNT, 0, 0), 0) << "a hidden client hides its tab";
+  client_->Show();
+  EXPECT_EQ(TabText(pages_, 0), u"from outside");
+}
+
+TEST_F(Docking, ADockThatFailsMidwayLeavesThePageControlAsItWas) {
+  TForm* other = new TForm(form_.get(), CreateNew);
+  other->SetDragKind(dkDock);
+  other->Show();
+  ASSERT_TRUE(other->ManualDock(pages_));
+  TRaiser raiser;
+  client_->OnCanResize = TCanResizeEvent(&raiser, &TRaiser::CanResize);
+  raiser.armed = true;
+  EXPECT_THROW(client_->ManualDock(pages_), EInvalidOperation);
+  raiser.armed = false;
+  Pump(30);
+  EXPECT_EQ(pages_->PageCount(), 1);
+  EXPECT_EQ(pages_->ComponentCount(), 1) << "the new sheet is freed";
+  EXPECT_EQ(pages_->DockClientCount(), 1);
+  EXPECT_EQ(pages_->ActivePage(), pages_->Pages(0));
+  EXPECT_EQ(SendMessageW(pages_->Handle(), TCM_GETITEMCOUNT, 0, 0), 1);
+  EXPECT_EQ(client_->HostDockSite(), nullptr);
+  EXPECT_EQ(client_->Parent(), nullptr) << "the client is not freed with the sheet";
+  EXPECT_TRUE(client_->Floating());
+}
+
+TEST_F(Docking, AControlFloatsOnAHostFormOfItsOwnThatGoesWhenItDocksAgain) {
+  auto* panel = new TPanel(form_.get());
+  panel->SetCaption(u"panel");
+  panel->SetBounds(0, 0, 120, 90);
+  panel->SetParent(form_.get());
+  ASSERT_TRUE(panel->ManualFloat(Bounds(600, 400, 120, 90)));
+  Pump(30);
+  auto* host = dynamic_cast<TFloatingDockForm*>(panel->HostDockSite());
+  ASSERT_NE(host, nullptr);
+  EXPECT_TRUE(panel->Floating());
+  EXPECT_EQ(panel->Parent(), host);
+  EXPECT_EQ(ScreenRect(host->Handle(), true), Bounds(600, 400, 120, 90));
+  EXPECT_EQ(host->Caption(), u"panel");
+  ASSERT_TRUE(panel->ManualDock(pages_));
+  Pump(30);
+  EXPECT_EQ(panel->Parent(), pages_->Pages(0));
+  int hosts = 0;
+  for (int i = 0; i < form_->ComponentCount(); ++i)
+    hosts += dynamic_cast<TFloatingDockForm*>(form_->Components(i)) ? 1 : 0;
+  EXPECT_EQ(hosts, 0) << "the floating host is freed";
+}
+
+TEST_F(Docking, AnUnDockHandlerMayKeepTheClient) {
+  struct TKeep {
+    void UnDock(TObject*, TControl*, TWinControl*, bool& allow) { allow = false; }
+  } keep;
+  ASSERT_TRUE(client_->ManualDock(pages_));
+  pages_->OnUnDock = TUnDockEvent(&keep, &TKeep::UnDock);
+  EXPECT_FALSE(client_->ManualFloat(Bounds(500, 100, 200, 100)));
+  EXPECT_EQ(client_->HostDockSite(), pages_);
+  EXPECT_EQ(pages_->PageCount(), 1);
+}
+
+std::string At(const TPoint& p) { return std::to_string(p.X) + " " + std::to_string(p.Y); }
+
+// A real drag of the floating form's caption over the page control: Escape before the release cancels it,
+// the release itself docks; the start and the end of the dock are told to the client.
+TEST_F(Docking, TheMouseDocksByTheCaptionAndEscapeCancels) {
+  struct TLog {
+    int started = 0;
+    TObject* endedOn = reinterpret_cast<TObject*>(1);
+    void Start(TObject*, TDragDockObject*&) { ++started; }
+    void End(TObject*, TObject* target, int, int) { endedOn = target; }
+  } log;
+  client_->OnStartDock = TStartDockEvent(&log, &TLog::Start);
+  client_->OnEndDock = TEndDragEvent(&log, &TLog::End);
+  ASSERT_TRUE(BringToForeground(client_->Handle()));
+  const TRect before = ScreenRect(client_->Handle(), false);
+  const TPoint caption{before.Left + 60,
+                       before.Top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
+  const TPoint into = pages_->ClientToScreen({200, 150});
+  const std::string drag = "mousemove " + At(caption) + " mousedown 1 sleep 0.3 mousemove " +
+                           At({caption.X - 20, caption.Y + 10}) + " sleep 0.3 mousemove " + At(into) +
+                           " sleep 0.3 ";
+  ASSERT_TRUE(XdoTool(drag + "key Escape sleep 0.3 mouseup 1"));
+  Pump(100);
+  EXPECT_EQ(client_->HostDockSite(), nullptr) << "Escape cancels";
+  EXPECT_EQ(ScreenRect(client_->Handle(), false), before) << "and nothing moves";
+  EXPECT_EQ(log.started, 1);
+  EXPECT_EQ(log.endedOn, nullptr);
+
+  ASSERT_TRUE(BringToForeground(client_->Handle()));
+  ASSERT_TRUE(XdoTool(drag + "mouseup 1"));
+  ASSERT_TRUE(PumpUntil([&] { return client_->HostDockSite() == pages_; })) << "docked where it was let go";
+  EXPECT_EQ(log.started, 2);
+  EXPECT_EQ(log.endedOn, pages_);
+  EXPECT_EQ(TabText(pages_, 0), u"Client");
+}
+
+// ---- a site with a docking manager
+
+class DockManager : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    site_.reset(Create<TForm>(nullptr, CreateNew));
+    site_->SetBorderStyle(bsNone);
+    site_->SetBounds(80, 80, 400, 240);
+    site_->SetColor(clWhite);
+    site_->SetDockSite(true);
+    site_->SetUseDockManager(true);
+    site_->Show();
+    for (TPanel*& p : panels_) {
+      p = new TPanel(site_.get());
+      p->SetBounds(0, 0, 100, 100);
+      p->SetDragKind(dkDock);
+    }
+    panels_[0]->SetCaption(u"left");
+    panels_[1]->SetCaption(u"right");
+  }
+  void TearDown() override { site_.reset(); }
+
+  TOwned<TForm> site_;
+  TPanel* panels_[2] = {};
+};
+
+TEST_F(DockManager, ClientsStandSideBySideUnderGrabbersAndAGrabberDragUndocks) {
+  ASSERT_NE(site_->DockManager(), nullptr);
+  ASSERT_TRUE(panels_[0]->ManualDock(site_.get()));
+  ASSERT_TRUE(panels_[1]->ManualDock(site_.get(), panels_[0], alRight));
+  site_->Update();
+  Pump(50);
+  const int grab = TDockTree::kGrabberSize;
+  EXPECT_EQ(panels_[0]->BoundsRect(), (TRect{0, grab, 200, 240}));
+  EXPECT_EQ(panels_[1]->BoundsRect(), (TRect{200, grab, 400, 240}));
+  const TColor caption = static_cast<TColor>(GetSysColor(COLOR_ACTIVECAPTION));
+  for (int x : {60, 260}) {
+    EXPECT_EQ(ClientPixel(site_->Handle(), x, grab / 2), caption) << "the grabber of the zone at " << x;
+    EXPECT_NE(ClientPixel(site_->Handle(), x + 130, grab / 2), caption) << "its close button";
+  }
+  ASSERT_TRUE(BringToForeground(site_->Handle()));
+  const TPoint from = site_->ClientToScreen({260, grab / 2});
+  ASSERT_TRUE(XdoTool("mousemove " + At(from) + " mousedown 1 sleep 0.3 mousemove " +
+                      At({from.X, from.Y + 30}) + " sleep 0.3 mousemove " + At({from.X + 40, from.Y + 320}) +
+                      " sleep 0.3 mouseup 1"));
+  ASSERT_TRUE(PumpUntil([&] { return panels_[1]->Floating(); })) << "the right client floats";
+  EXPECT_EQ(site_->DockClientCount(), 1);
+  EXPECT_EQ(panels_[0]->BoundsRect(), (TRect{0, grab, 400, 240})) << "the other takes the row";
+}
+
+TEST(DockingState, StreamsWithTheDefinition) {
+  TOwned<TForm> form(Create<TForm>(nullptr, CreateNew));
+  auto* pages = new TPageControl(form.get());
+  pages->SetName("Pages");
+  pages->SetParent(form.get());
+  pages->SetDockSite(true);
+  pages->SetUseDockManager(true);
+  pages->SetDragKind(dkDock);
+  pages->SetDragMode(dmAutomatic);
+  const AnsiString text = WrittenText(form.get());
+  for (const char* line :
+       {"DockSite = True", "UseDockManager = True", "DragKind = dkDock", "DragMode = dmAutomatic"})
+    EXPECT_NE(text.find(line), AnsiString::npos) << line << " in\n" << text;
+}
+
+}  // namespace
+}  // namespace tk
