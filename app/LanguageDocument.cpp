@@ -55,6 +55,7 @@ constexpr TUiStringField kUiStringFields[] = {
     {"CertificateExpired", &TUiStrings::CertificateExpired},
     {"CertificateUntrusted", &TUiStrings::CertificateUntrusted},
     {"ProxyUnreachable", &TUiStrings::ProxyUnreachable},
+    {"ServiceUnreachable", &TUiStrings::ServiceUnreachable},
 };
 
 // An empty document that reads the way the program reads its resource.

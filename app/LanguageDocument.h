@@ -19,10 +19,11 @@ struct TUiStrings {
       SelectLanguage, FontSize, Default, Connection, ProxySettings, NoProxy, ManuallyProxy, Address, Port,
       Username, Password, ChooseLanguage, InvalidPort;
   // What a failed request ran into; a block may lack these, and the English text stands in. "%s" in
-  // ProxyUnreachable is the proxy's address and port.
+  // ProxyUnreachable is the proxy's address and port, in ServiceUnreachable the service's origin.
   WideString CertificateExpired = u"The server's certificate has expired.";
   WideString CertificateUntrusted = u"The server's certificate is not trusted.";
   WideString ProxyUnreachable = u"The proxy server %s could not be reached.";
+  WideString ServiceUnreachable = u"The translation service at %s could not be reached.";
 };
 extern TUiStrings UiStrings;
 

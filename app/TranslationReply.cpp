@@ -82,21 +82,27 @@ int SocketErrorCode(const WideString& line) {
   return code;
 }
 
+// `sentence` with its "%s" replaced by `name`.
+WideString Filled(WideString sentence, const AnsiString& name) {
+  const size_t at = sentence.find(u"%s");
+  if (at != WideString::npos) sentence.replace(at, 2, AnsiToWide(name));
+  return sentence;
+}
+
 // In the interface language's words, what went wrong; empty when the message is none of those said so.
-WideString WhatFailed(const std::vector<WideString>& lines, const AnsiString& proxy) {
+// A connection that could not be made is the proxy's when there is one, else the service's.
+WideString WhatFailed(const std::vector<WideString>& lines, const AnsiString& proxy,
+                      const AnsiString& service) {
   for (size_t i = 0; i < lines.size(); ++i) {
     if (!EndsWith(lines[i], kCertificateRefused)) continue;
     const bool expired = i + 1 < lines.size() && lines[i + 1] == kCertificateExpired;
     return expired ? UiStrings.CertificateExpired : UiStrings.CertificateUntrusted;
   }
   const int code = lines.empty() ? 0 : SocketErrorCode(lines.front());
-  if (proxy.empty() ||
-      std::find(std::begin(kNotReached), std::end(kNotReached), code) == std::end(kNotReached))
-    return {};
-  WideString said = UiStrings.ProxyUnreachable;
-  const size_t at = said.find(u"%s");
-  if (at != WideString::npos) said.replace(at, 2, AnsiToWide(proxy));
-  return said;
+  if (std::find(std::begin(kNotReached), std::end(kNotReached), code) == std::end(kNotReached)) return {};
+  if (!proxy.empty()) return Filled(UiStrings.ProxyUnreachable, proxy);
+  if (!service.empty()) return Filled(UiStrings.ServiceUnreachable, service);
+  return {};
 }
 
 // The array `text` parses to (leniently: the first complete value counts), or nil.
@@ -130,18 +136,19 @@ TExtractedTranslation ExtractTranslation(const WideString& text) {
   return result;
 }
 
-WideString FailureLine(std::string_view message, const AnsiString& proxy) {
+WideString FailureLine(std::string_view message, const AnsiString& proxy, const AnsiString& service) {
   WideString text = DecodeReply(message);
   if (text.empty()) text = AnsiToWide(message);
   if (const std::string_view mapped = MappedError(text); !mapped.empty()) return AnsiToWide(mapped);
   const std::vector<WideString> lines = NonEmptyLines(text);
   if (lines.empty()) return AnsiToWide(kRequestFailureText);
-  const WideString said = WhatFailed(lines, proxy);
+  const WideString said = WhatFailed(lines, proxy, service);
   return said.empty() ? Joined(lines) : said + u" (" + Joined(lines) + u")";
 }
 
-TShownOutcome ShownOutcome(TTranslateMessage message, std::string_view bytes, const AnsiString& proxy) {
-  if (message == TTranslateMessage::Failed) return {{}, FailureLine(bytes, proxy)};
+TShownOutcome ShownOutcome(TTranslateMessage message, std::string_view bytes, const AnsiString& proxy,
+                           const AnsiString& service) {
+  if (message == TTranslateMessage::Failed) return {{}, FailureLine(bytes, proxy, service)};
   TExtractedTranslation reply = ExtractTranslation(DecodeReply(bytes));
   return {std::move(reply.Translation), AnsiToWide(reply.Error)};
 }

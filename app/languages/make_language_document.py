@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cldr_names import CLDR_NAMES  # noqa: E402
 from collation_orders import COLLATION_ORDERS  # noqa: E402
 from interface_languages import ENGLISH_NAMES, INTERFACE, TRANSLATION  # noqa: E402
-from interface_texts import ENGLISH, ENGLISH_DETECT, FAILURE_TEXTS_OPTIONAL, TEXTS  # noqa: E402
+from interface_texts import ENGLISH, ENGLISH_DETECT, TEXTS  # noqa: E402
 from missing_names import MISSING_NAMES  # noqa: E402
 from stock_words import STOCK_WORDS  # noqa: E402
 
@@ -46,7 +46,7 @@ def interface_texts(code):
     assert not stock.keys() & ours.keys(), "%s: stock words given again: %s" % (code, stock.keys() & ours.keys())
     detect = ours.pop("auto")
     texts = dict(stock, **ours)
-    missing = ENGLISH.keys() - texts.keys() - set(FAILURE_TEXTS_OPTIONAL)
+    missing = ENGLISH.keys() - texts.keys()
     assert not missing and texts.keys() <= ENGLISH.keys(), "%s: texts missing or unknown: %s" % (
         code, missing | (texts.keys() - ENGLISH.keys()))
     return detect, texts

@@ -144,6 +144,25 @@ TEST(TranslationReply, AProxyThatCannotBeReachedIsNamed) {
             u"Der Proxy 10.0.0.1:8080 war nicht erreichbar. " + refused);
 }
 
+TEST(TranslationReply, AServiceThatCannotBeReachedIsNamed) {
+  const TEnglishTexts english;
+  const std::string refused = "Socket Error # 10061\r\nConnection refused.";
+  EXPECT_EQ(FailureLine(refused, "", "https://svc.example"),
+            u"The translation service at https://svc.example could not be reached. (Socket Error # 10061: "
+            u"Connection refused.)");
+  // Through a proxy it is the proxy that could not be reached; a time-out keeps its own text.
+  EXPECT_EQ(
+      FailureLine(refused, "10.0.0.1:8080", "https://svc.example"),
+      u"The proxy server 10.0.0.1:8080 could not be reached. (Socket Error # 10061: Connection refused.)");
+  EXPECT_EQ(FailureLine("Socket Error # 10060\r\nConnection timed out.", "", "https://svc.example"),
+            u"Connection timed out. ( Blocked? )");
+  UiStrings.ServiceUnreachable = u"Der \u00DCbersetzungsdienst unter %s war nicht erreichbar.";
+  EXPECT_EQ(
+      FailureLine(refused, "", "https://svc.example"),
+      u"Der \u00DCbersetzungsdienst unter https://svc.example war nicht erreichbar. (Socket Error # 10061: "
+      u"Connection refused.)");
+}
+
 TEST(TranslationReply, OnlyAReplyIsExtracted) {
   struct Row {
     const char* name;

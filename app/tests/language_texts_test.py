@@ -11,7 +11,7 @@ import xml.etree.ElementTree as ET
 sys.dont_write_bytecode = True  # nothing written beside the sources
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "languages"))
 from interface_languages import INTERFACE, TRANSLATION, cldr_code  # noqa: E402
-from interface_texts import FAILURE_TEXTS_OPTIONAL  # noqa: E402
+from interface_texts import FAILURE_TEXT_IDS  # noqa: E402
 from make_language_names import cldr_name  # noqa: E402
 from missing_names import MISSING_NAMES  # noqa: E402
 
@@ -30,12 +30,13 @@ SAME_AS_ENGLISH = {
     "az": {"port"},
     "bs": {"port"},
     "ca": {"port"},
-    "ceb": {"proxy", "port"},
+    "ceb": {"proxy", "port", "server"},
     "cs": {"proxy", "port", "server"},
     "da": {"proxy", "port", "private"},
     "nl": {"contact", "proxy", "server"},
     "et": {"port"},
-    "tl": {"clipboard", "proxy", "port", "password"},
+    "eu": {"proxy"},
+    "tl": {"clipboard", "proxy", "port", "password", "server"},
     "fr": {"options", "interface", "proxy", "port", "service", "source"},
     "gl": {"proxy"},
     "de": {"proxy", "port", "private"},
@@ -44,7 +45,7 @@ SAME_AS_ENGLISH = {
     "id": {"port", "server"},
     "ga": {"port"},
     "it": {"proxy", "password", "server"},
-    "jw": {"port"},
+    "jw": {"port", "server"},
     "ms": {"port"},
     "no": {"port", "private"},
     "pl": {"proxy", "port"},
@@ -131,19 +132,17 @@ class InterfaceTexts(unittest.TestCase):
                 self.assertEqual(allowed - used, set())
 
     def test_every_block_has_every_text(self):
-        """Every text but those of failed requests, which the program says in English where a block lacks
-        them; a block that has one of them has all, and the proxy's in its place."""
+        """Every text, those of failed requests with the proxy's address or the service's origin in place."""
         all_blocks = blocks()
-        ids = set(all_blocks["en"][1]) - set(FAILURE_TEXTS_OPTIONAL)
+        ids = set(all_blocks["en"][1])
         self.assertEqual(all_blocks["en"][1]["ChooseLanguage"], "Please choose the source and target languages.")
         self.assertEqual(all_blocks["en"][1]["InvalidPort"], "The proxy port must be a number from 1 to 65535.")
         for code, (_, texts) in all_blocks.items():
             with self.subTest(block=code):
-                optional = set(texts) - ids
-                self.assertEqual(set(texts) - optional, ids)
-                self.assertIn(optional, (set(), set(FAILURE_TEXTS_OPTIONAL)))
+                self.assertEqual(set(texts), ids)
                 self.assertTrue(all(t and t.strip() == t for t in texts.values()))
-                self.assertEqual(texts.get("ProxyUnreachable", "%s").count("%s"), 1)
+                for key in FAILURE_TEXT_IDS[2:]:
+                    self.assertEqual(texts[key].count("%s"), 1, key)
 
 
 if __name__ == "__main__":

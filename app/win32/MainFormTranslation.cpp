@@ -68,7 +68,7 @@ void TfrmMain::FinishTranslation(TTranslateMessage message) {
       StopBusyAnimation(ImgLoad);
     });
     const AnsiString proxy = FSession->RequestProxy();
-    outcome = ShownOutcome(message, FSession->TakeReply(), proxy);
+    outcome = ShownOutcome(message, FSession->TakeReply(), proxy, BaseURL);
     if (!outcome.Error.empty())
       ShowPaneLine(E2, outcome.Error);
     else

@@ -81,7 +81,8 @@ def main(session):
 
     # The service cannot be reached, or its certificate is refused.
     restart("closed")
-    expect("server-down", "Hello World", REFUSED)
+    expect("server-down", "Hello World",
+           "The translation service at %s could not be reached. (%s)" % (session.origin("closed"), REFUSED))
     restart("expired")
     expect("expired-certificate", "Hello World", [EXPIRED, "certificate verify failed: certificate has expired)"],
            whole=False)

@@ -74,7 +74,7 @@ struct TRoad {
     session.Send(recorder, origin, text, "auto", "de");
     EXPECT_TRUE(recorder->Wait(outcome)) << "no outcome delivered";
     const AnsiString proxy = session.RequestProxy();
-    return ShownOutcome(outcome, session.TakeReply(), proxy);
+    return ShownOutcome(outcome, session.TakeReply(), proxy, AnsiString(origin));
   }
 };
 
@@ -182,7 +182,8 @@ TEST(TranslationRoad, AFailureSaysWhatFailed) {
        u"Hello World",
        false,
        false,
-       {u"Socket Error # 10061: Connection refused."}},
+       {u"The translation service at https://127.0.0.1:",
+        u" could not be reached. (Socket Error # 10061: Connection refused.)"}},
       {"an expired certificate",
        "expired",
        u"Hello World",
