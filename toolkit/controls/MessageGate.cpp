@@ -14,7 +14,7 @@ namespace {
 
 struct TPointerMessage {
   UINT Msg;
-  bool (*CarriesPointer)(WPARAM);
+  bool (*CarriesPointer)(HWND, WPARAM);
 };
 
 // Filled while the libraries start, read by every thread afterwards.
@@ -43,18 +43,13 @@ LRESULT CALLBACK DropForgedPosts(int code, WPARAM removal, LPARAM lParam) {
 
 bool IsPrivateMessage(UINT msg) { return msg >= CM_BASE && msg < 0xC000; }
 
-bool IsPointerMessage(UINT msg, WPARAM wParam) {
+bool IsPointerMessage(HWND window, UINT msg, WPARAM wParam) {
   for (const TPointerMessage& m : PointerMessages())
-    if (m.Msg == msg) return !m.CarriesPointer || m.CarriesPointer(wParam);
+    if (m.Msg == msg && (!m.CarriesPointer || m.CarriesPointer(window, wParam))) return true;
   return false;
 }
 
-void RegisterPointerMessage(UINT msg, bool (*carriesPointer)(WPARAM wParam)) {
-  for (TPointerMessage& m : PointerMessages())
-    if (m.Msg == msg) {
-      m.CarriesPointer = carriesPointer;
-      return;
-    }
+void RegisterPointerMessage(UINT msg, bool (*carriesPointer)(HWND window, WPARAM wParam)) {
   PointerMessages().push_back({msg, carriesPointer});
 }
 
@@ -73,7 +68,7 @@ bool AdmitMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     return TakePrivatePost(window, msg, wParam, lParam);
   }
-  if (IsPointerMessage(msg, wParam)) return !SentByAnotherThread();
+  if (IsPointerMessage(window, msg, wParam)) return !SentByAnotherThread();
   return true;
 }
 
@@ -88,7 +83,7 @@ LRESULT SendPrivateMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) 
 }
 
 void DropForgedPost(MSG& msg) {
-  if (IsPointerMessage(msg.message, msg.wParam)) msg.message = WM_NULL;
+  if (IsPointerMessage(msg.hwnd, msg.message, msg.wParam)) msg.message = WM_NULL;
 }
 
 void GuardThreadMessages() {

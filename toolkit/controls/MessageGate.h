@@ -14,13 +14,15 @@ namespace tk {
 // (CN_*), up to the registered window messages. Their parameters are objects of this thread.
 bool IsPrivateMessage(UINT msg);
 
-// Whether a handler reads message `msg` with `wParam` through a pointer that the system does not copy for
-// another process: WM_NOTIFY, and the messages RegisterPointerMessage adds.
-bool IsPointerMessage(UINT msg, WPARAM wParam);
+// Whether a handler of `window` reads message `msg` with `wParam` through a pointer that the system does
+// not copy for another process: WM_NOTIFY, and the messages RegisterPointerMessage adds.
+bool IsPointerMessage(HWND window, UINT msg, WPARAM wParam);
 // A library's message whose handlers read or write through a parameter the system copies nothing for: for
-// every wParam when `carriesPointer` is nil, else for those it names. Registered while the library
-// starts, before any window of it is made.
-void RegisterPointerMessage(UINT msg, bool (*carriesPointer)(WPARAM wParam) = nullptr);
+// every window and wParam when `carriesPointer` is nil, else for those it names (a number below
+// WM_APP means something else to each window class, so a class's handler names its windows). A number
+// may be registered more than once; any registration that names the message counts. Registered while the
+// library starts, before any window of it is made.
+void RegisterPointerMessage(UINT msg, bool (*carriesPointer)(HWND window, WPARAM wParam) = nullptr);
 
 // Whether the message being handled was sent by another thread or process (also as a notification or with
 // a callback). The system keeps saying so for every message handled until that one is answered, the

@@ -37,6 +37,11 @@ namespace {
 
 constexpr UINT kSetUnicodeFormat = 0x2005;  // CCM_SETUNICODEFORMAT
 
+// A text SB_SETTEXTW gives one of our status bars, which reads it (the control itself and our handler).
+bool IsStatusBarText(HWND window, WPARAM wParam) {
+  return !(wParam & SBT_OWNERDRAW) && dynamic_cast<TCustomStatusBar*>(FindControl(window)) != nullptr;
+}
+
 const TUnitRegistration kUniComCtrlsUnit({TUnitId::UniControls,
                                           [] {
                                             RegisterClass(&TUniTabSheet::ClassInfo);
@@ -46,6 +51,8 @@ const TUnitRegistration kUniComCtrlsUnit({TUnitId::UniControls,
                                             // The page control reads the item record they point at.
                                             RegisterPointerMessage(TCM_SETITEMW);
                                             RegisterPointerMessage(TCM_INSERTITEMW);
+                                            // The status bar reads the text SB_SETTEXTW points at.
+                                            RegisterPointerMessage(SB_SETTEXTW, &IsStatusBarText);
                                           },
                                           [] {
                                             UnregisterClass(&TUniStatusBar::ClassInfo);

@@ -31,6 +31,8 @@ constexpr UINT kReflected[] = {WM_CHARTOITEM,        WM_COMMAND,        WM_COMPA
                                WM_VSCROLL,           WM_KEYDOWN,        WM_KEYUP,           WM_CHAR,
                                WM_SYSKEYDOWN,        WM_SYSCHAR,        WM_NOTIFY};
 constexpr UINT kTabSetItem = 0x133D, kTabInsertItem = 0x133E;  // TCM_SETITEMW, TCM_INSERTITEMW
+constexpr UINT kStatusSetText = WM_USER + 11;                  // SB_SETTEXTW: the status bar reads its text
+constexpr LPARAM kUnmapped = 0x10;                             // the first page is never mapped
 // The system messages whose parameter a handler of the toolkit reads through: WM_NOTIFY and the tab
 // control's item messages, which the system copies for nobody, and the owner-draw records, which it copies
 // for a plain send and refuses otherwise.
@@ -197,6 +199,12 @@ int main(int argc, char** argv) {
       if (!untouched(kWays[way], main)) ++failures;
     }
   }
+  // A status bar's text (SB_SETTEXTW) named by an address no process maps: a handler that read it would end
+  // the program.
+  for (int way = 0; way < 5; ++way)
+    for (HWND wnd : windows.Found)
+      if (IsWindow(wnd)) Deliver(way, wnd, kStatusSetText, 0, kUnmapped);
+  Sleep(2000);
   // CM_RELEASE (CM_BASE+0x21) was among them, to the main window too: the main form still stands.
   if (!IsWindow(main) || !Answers(main)) {
     std::printf("FAILED: the main window is gone or does not answer\n");

@@ -123,7 +123,7 @@ void InvalidateCommand(TsCommonData& data, bool redrawNow) {
 
 }  // namespace
 
-bool SkinCommandCarriesPointer(WPARAM wParam) { return CarriesPointer(HIWORD(wParam)); }
+bool SkinCommandCarriesPointer(HWND, WPARAM wParam) { return CarriesPointer(HIWORD(wParam)); }
 
 bool HandleSkinCommand(TMessage& message, TsCommonData* data) {
   if (!data || message.Msg != SkinCommandMessage) return false;
