@@ -25,6 +25,9 @@ The sources are read with comments, string and character literals and preprocess
 a parameter list is a function body. That is a reading of the text, not a compiler's, but it is exact
 enough for code formatted by the repository's .clang-format.
 
+4. Fields spelt `name_` in a header outside the folders that keep them (TRAILING_UNDERSCORE_FOLDERS): the
+   house spells a field `FName`.
+
 Usage: tools/check-code-shape.py [files...]   (default: every tracked C++ source; exit status 1 on faults)
 """
 
@@ -398,6 +401,25 @@ def copied_helpers(sources):
     return faults
 
 
+# ---- field names
+
+# The folders written before the field rule, which keep their `name_` fields; every other header names its
+# fields FName.
+TRAILING_UNDERSCORE_FOLDERS = ("toolkit/base/", "toolkit/platform/", "toolkit/rtl/", "toolkit/classes/",
+                               "toolkit/imaging/", "toolkit/graphics/", "json/", "xml/")
+TRAILING_UNDERSCORE_FIELD = re.compile(r"^[ \t]+[A-Za-z_][\w:<>, *&]*?[ \t*&]([a-z][A-Za-z0-9]*_)"
+                                       r"(?:[ \t]*=[^;]*|[ \t]*\{[^}]*\})?;", re.M)
+
+
+def trailing_underscore_fields(path, text):
+    """Faults for the `name_` fields a header declares outside the folders that keep them."""
+    if not path.endswith(".h") or path.startswith(TRAILING_UNDERSCORE_FOLDERS) or not is_library_source(path):
+        return []
+    code = blank(text, keep_arg_comments=False)
+    return [f"{path}:{code.count(chr(10), 0, m.start(1)) + 1}: the field {m.group(1)} is spelt F and its name "
+            f"in camel case here" for m in TRAILING_UNDERSCORE_FIELD.finditer(code)]
+
+
 # ---- header maps
 
 BLOCK_START = re.compile(r"^\s*// ----")
@@ -552,7 +574,7 @@ def main(argv):
         except OSError as e:
             print(f"{rel}: {e.strerror}", file=sys.stderr)
             return 2
-        bool_faults += bare_bool_calls(rel, text)
+        bool_faults += bare_bool_calls(rel, text) + trailing_underscore_fields(rel, text)
         functions += function_lengths(rel, text)
     map_faults = header_map_faults(root, [os.path.relpath(n if os.path.isabs(n) else os.path.join(root, n), root)
                                           for n in files])

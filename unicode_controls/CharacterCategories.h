@@ -79,12 +79,12 @@ class TCharacterCategories {
   constexpr TCharacterCategories(std::initializer_list<TCharacterCategory> items) {
     for (TCharacterCategory c : items) Include(c);
   }
-  constexpr void Include(TCharacterCategory c) { bits_ |= std::uint64_t{1} << static_cast<int>(c); }
-  constexpr bool Contains(TCharacterCategory c) const { return bits_ >> static_cast<int>(c) & 1; }
-  constexpr bool Intersects(TCharacterCategories other) const { return (bits_ & other.bits_) != 0; }
+  constexpr void Include(TCharacterCategory c) { FBits |= std::uint64_t{1} << static_cast<int>(c); }
+  constexpr bool Contains(TCharacterCategory c) const { return FBits >> static_cast<int>(c) & 1; }
+  constexpr bool Intersects(TCharacterCategories other) const { return (FBits & other.FBits) != 0; }
 
  private:
-  std::uint64_t bits_ = 0;
+  std::uint64_t FBits = 0;
 };
 
 // Reads the table once. The first call that meets a missing resource raises EResNotFound

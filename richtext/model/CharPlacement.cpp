@@ -223,12 +223,12 @@ bool TRPFixedWidthPlacer::Place(std::string_view text, bool unicode, bool, TRPCh
     const int l = visual[static_cast<size_t>(v)];
     result.Order[static_cast<size_t>(l)] = v;
     if (rtl[static_cast<size_t>(l)]) result.Class[static_cast<size_t>(l)] = 2;
-    const Longint dx = measurer_.ExtentW(WideString(1, chars[static_cast<size_t>(l)])).cx;
+    const Longint dx = FMeasurer.ExtentW(WideString(1, chars[static_cast<size_t>(l)])).cx;
     result.Dx.push_back(dx);
     width += dx;
   }
   result.Width = static_cast<Longint>(width);
-  result.Height = measurer_.Height;
+  result.Height = FMeasurer.Height;
   return true;
 }
 

@@ -37,14 +37,14 @@ class TRPFixedWidthMeasurer;
 // Makes layout, hit testing and painting of bidirectional runs deterministic in tests and the host build.
 class TRPFixedWidthPlacer : public IRPCharPlacer {
  public:
-  explicit TRPFixedWidthPlacer(TRPFixedWidthMeasurer& measurer) : measurer_(measurer) {}  // borrowed
+  explicit TRPFixedWidthPlacer(TRPFixedWidthMeasurer& measurer) : FMeasurer(measurer) {}  // borrowed
   bool RightToLeft = false;  // the base direction
 
   bool Place(std::string_view text, bool unicode, bool ligate, TRPCharPlacement& result) override;
   bool FontLigates() override { return false; }
 
  private:
-  TRPFixedWidthMeasurer& measurer_;
+  TRPFixedWidthMeasurer& FMeasurer;
 };
 
 // One visual stretch of the characters From..To of a placed text: x from the text's left, and its width.

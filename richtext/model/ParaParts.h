@@ -62,23 +62,23 @@ class TRPParaInfoProperties {
  public:
   constexpr TRPParaInfoProperties() = default;
   constexpr TRPParaInfoProperties(std::initializer_list<TRPParaInfoProperty> items) {
-    for (auto p : items) bits_ |= Bit(p);
+    for (auto p : items) FBits |= Bit(p);
   }
   static constexpr TRPParaInfoProperties FromBits(std::uint64_t bits) {
     TRPParaInfoProperties s;
-    s.bits_ = bits;
+    s.FBits = bits;
     return s;
   }
-  constexpr bool Contains(TRPParaInfoProperty p) const { return bits_ & Bit(p); }
-  constexpr std::uint64_t Bits() const { return bits_; }
+  constexpr bool Contains(TRPParaInfoProperty p) const { return FBits & Bit(p); }
+  constexpr std::uint64_t Bits() const { return FBits; }
   friend constexpr TRPParaInfoProperties operator-(TRPParaInfoProperties a, TRPParaInfoProperties b) {
-    return FromBits(a.bits_ & ~b.bits_);
+    return FromBits(a.FBits & ~b.FBits);
   }
   friend constexpr bool operator==(TRPParaInfoProperties, TRPParaInfoProperties) = default;
 
  private:
   static constexpr std::uint64_t Bit(TRPParaInfoProperty p) { return std::uint64_t{1} << int(p); }
-  std::uint64_t bits_ = 0;
+  std::uint64_t FBits = 0;
 };
 constexpr TRPParaInfoProperties RPAllParaInfoProperties = TRPParaInfoProperties::FromBits(0xFFFFFFFFFull);
 

@@ -39,13 +39,13 @@ class TComObject : public TObject, public Is... {
     AddRef();
     return S_OK;
   }
-  STDMETHODIMP_(ULONG) AddRef() noexcept override { return ++refCount_; }
+  STDMETHODIMP_(ULONG) AddRef() noexcept override { return ++FRefCount; }
   STDMETHODIMP_(ULONG) Release() noexcept override {
-    const ULONG count = --refCount_;
+    const ULONG count = --FRefCount;
     if (count == 0) delete this;
     return count;
   }
-  ULONG RefCount() const { return refCount_; }
+  ULONG RefCount() const { return FRefCount; }
 
  protected:
   ~TComObject() override = default;
@@ -56,7 +56,7 @@ class TComObject : public TObject, public Is... {
     using Type = F;
   };
   using First = typename FirstOf<Is...>::Type;
-  std::atomic<ULONG> refCount_{0};
+  std::atomic<ULONG> FRefCount{0};
 };
 
 // Runs the body of a COM method: what it raises becomes an error code (E_OUTOFMEMORY for a failed
@@ -82,52 +82,52 @@ template <class I>
 class TComPtr {
  public:
   TComPtr() = default;
-  TComPtr(I* p) : p_(p) {
-    if (p_) p_->AddRef();
+  TComPtr(I* p) : FInterface(p) {
+    if (FInterface) FInterface->AddRef();
   }
-  TComPtr(const TComPtr& other) : TComPtr(other.p_) {}
-  TComPtr(TComPtr&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+  TComPtr(const TComPtr& other) : TComPtr(other.FInterface) {}
+  TComPtr(TComPtr&& other) noexcept : FInterface(std::exchange(other.FInterface, nullptr)) {}
   ~TComPtr() {
-    if (p_) p_->Release();
+    if (FInterface) FInterface->Release();
   }
   TComPtr& operator=(TComPtr other) noexcept {
-    std::swap(p_, other.p_);
+    std::swap(FInterface, other.FInterface);
     return *this;
   }
 
   // Takes over a pointer that already holds a reference (an out parameter's).
   static TComPtr Adopt(I* p) {
     TComPtr r;
-    r.p_ = p;
+    r.FInterface = p;
     return r;
   }
-  I* Get() const { return p_; }
-  I* operator->() const { return p_; }
-  explicit operator bool() const { return p_ != nullptr; }
+  I* Get() const { return FInterface; }
+  I* operator->() const { return FInterface; }
+  explicit operator bool() const { return FInterface != nullptr; }
   // The address of an empty pointer, for out parameters.
   I** Receive() {
     *this = TComPtr();
-    return &p_;
+    return &FInterface;
   }
 
  private:
-  I* p_ = nullptr;
+  I* FInterface = nullptr;
 };
 
 // Holds the thread's OLE initialisation for its lifetime. OleInitialize counts per call, so each user
 // pairs its own; a thread already in another apartment model gets none (Initialized is false).
 class TOleInitializer {
  public:
-  TOleInitializer() : initialized_(SUCCEEDED(OleInitialize(nullptr))) {}
+  TOleInitializer() : FInitialized(SUCCEEDED(OleInitialize(nullptr))) {}
   ~TOleInitializer() {
-    if (initialized_) OleUninitialize();
+    if (FInitialized) OleUninitialize();
   }
   TOleInitializer(const TOleInitializer&) = delete;
   TOleInitializer& operator=(const TOleInitializer&) = delete;
-  bool Initialized() const { return initialized_; }
+  bool Initialized() const { return FInitialized; }
 
  private:
-  bool initialized_;
+  bool FInitialized;
 };
 
 // Initialises OLE for the main thread when called there for the first time; it stays until the forms

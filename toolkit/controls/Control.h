@@ -257,6 +257,7 @@ class TControl : public TComponent {
   int UndockHeight() const { return FUndockHeight > 0 ? FUndockHeight : FHeight; }
   void SetUndockWidth(int value) { FUndockWidth = value; }
   void SetUndockHeight(int value) { FUndockHeight = value; }
+  // ---- end of docking
 
   // Streaming: controls stream as children of their parents.
   bool HasParent() const override { return true; }

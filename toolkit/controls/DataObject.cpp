@@ -54,7 +54,7 @@ constexpr DWORD kMedia = TYMED_HGLOBAL | TYMED_GDI | TYMED_MFPICT | TYMED_ENHMF;
 }  // namespace
 
 TDataObject::~TDataObject() {
-  for (TEntry& entry : entries_) ReleaseStgMedium(&entry.Medium);
+  for (TEntry& entry : FEntries) ReleaseStgMedium(&entry.Medium);
 }
 
 void TDataObject::SetGlobal(CLIPFORMAT format, const void* data, size_t size) {
@@ -83,18 +83,18 @@ void TDataObject::SetMedium(const FORMATETC& format, const STGMEDIUM& medium) {
 }
 
 void TDataObject::Store(const FORMATETC& format, const STGMEDIUM& medium) {
-  for (TEntry& entry : entries_) {
+  for (TEntry& entry : FEntries) {
     if (entry.Format.cfFormat == format.cfFormat) {
       ReleaseStgMedium(&entry.Medium);
       entry = TEntry{format, medium};
       return;
     }
   }
-  entries_.push_back(TEntry{format, medium});
+  FEntries.push_back(TEntry{format, medium});
 }
 
 bool TDataObject::HasFormat(CLIPFORMAT format) const {
-  for (const TEntry& entry : entries_)
+  for (const TEntry& entry : FEntries)
     if (entry.Format.cfFormat == format) return true;
   return false;
 }
@@ -102,7 +102,7 @@ bool TDataObject::HasFormat(CLIPFORMAT format) const {
 HRESULT TDataObject::Find(const FORMATETC* format, const TEntry*& found) const {
   found = nullptr;
   if (!format) return E_INVALIDARG;
-  for (const TEntry& entry : entries_) {
+  for (const TEntry& entry : FEntries) {
     if (entry.Format.cfFormat != format->cfFormat) continue;
     if (format->dwAspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
     if (!(format->tymed & entry.Medium.tymed)) return DV_E_TYMED;
@@ -172,7 +172,7 @@ STDMETHODIMP TDataObject::EnumFormatEtc(DWORD direction, IEnumFORMATETC** result
   if (direction != DATADIR_GET) return E_INVALIDARG;
   return ComGuard(this, [&] {
     std::vector<FORMATETC> formats;
-    for (const TEntry& entry : entries_) formats.push_back(entry.Format);
+    for (const TEntry& entry : FEntries) formats.push_back(entry.Format);
     auto* enumerator = new TEnumFormatEtc(std::move(formats));
     enumerator->AddRef();
     *result = enumerator;

@@ -50,7 +50,7 @@ class TDataObject : public TComObject<IDataObject> {
   HRESULT Find(const FORMATETC* format, const TEntry*& entry) const;
   void Store(const FORMATETC& format, const STGMEDIUM& medium);
 
-  std::vector<TEntry> entries_;
+  std::vector<TEntry> FEntries;
 };
 
 }  // namespace tk

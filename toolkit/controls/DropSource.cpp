@@ -7,8 +7,8 @@ TK_IMPLEMENT_CLASS(TDropSource, TObject)
 
 STDMETHODIMP TDropSource::QueryContinueDrag(BOOL escapePressed, DWORD keyState) noexcept {
   const DWORD buttons = MK_LBUTTON | MK_RBUTTON;
-  if (escapePressed || (keyState & buttons & ~button_)) return DRAGDROP_S_CANCEL;
-  if (!(keyState & button_)) return DRAGDROP_S_DROP;
+  if (escapePressed || (keyState & buttons & ~FButton)) return DRAGDROP_S_CANCEL;
+  if (!(keyState & FButton)) return DRAGDROP_S_DROP;
   return S_OK;
 }
 

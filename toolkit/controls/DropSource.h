@@ -10,7 +10,7 @@ class TDropSource : public TComObject<IDropSource> {
   TK_CLASS(TDropSource)
 
   // The drag follows `button` (MK_LBUTTON or MK_RBUTTON): releasing it drops, Esc cancels.
-  explicit TDropSource(DWORD button = MK_LBUTTON) : button_(button) {}
+  explicit TDropSource(DWORD button = MK_LBUTTON) : FButton(button) {}
 
   // DRAGDROP_S_CANCEL for Esc or when the other mouse button joins, DRAGDROP_S_DROP when the button is
   // released, S_OK to go on.
@@ -19,7 +19,7 @@ class TDropSource : public TComObject<IDropSource> {
   STDMETHODIMP GiveFeedback(DWORD effect) noexcept override;
 
  private:
-  DWORD button_;
+  DWORD FButton;
 };
 
 // Runs the drag loop (DoDragDrop) until the drop or the cancellation; the effect the target chose is

@@ -25,20 +25,20 @@ HRESULT TDropTarget::Fire(const TOleDragEvent& handler, IDataObject* data, DWORD
 
 STDMETHODIMP TDropTarget::DragEnter(IDataObject* data, DWORD keyState, POINTL point, DWORD* effect) noexcept {
   if (!data) return E_INVALIDARG;
-  data_ = TComPtr<IDataObject>(data);
+  FData = TComPtr<IDataObject>(data);
   return Fire(OnDragEnter, data, keyState, point, effect);
 }
 
 STDMETHODIMP TDropTarget::DragOver(DWORD keyState, POINTL point, DWORD* effect) noexcept {
-  if (!data_) {
+  if (!FData) {
     if (effect) *effect = DROPEFFECT_NONE;
     return effect ? S_OK : E_INVALIDARG;
   }
-  return Fire(OnDragOver, data_.Get(), keyState, point, effect);
+  return Fire(OnDragOver, FData.Get(), keyState, point, effect);
 }
 
 STDMETHODIMP TDropTarget::DragLeave() noexcept {
-  data_ = TComPtr<IDataObject>();
+  FData = TComPtr<IDataObject>();
   if (!OnDragLeave) return S_OK;
   return ComGuard(this, [&] {
     OnDragLeave(this);
@@ -49,7 +49,7 @@ STDMETHODIMP TDropTarget::DragLeave() noexcept {
 STDMETHODIMP TDropTarget::Drop(IDataObject* data, DWORD keyState, POINTL point, DWORD* effect) noexcept {
   if (!data) return E_INVALIDARG;
   // The reference is dropped whatever the handler does.
-  TComPtr<IDataObject> held = std::move(data_);
+  TComPtr<IDataObject> held = std::move(FData);
   return Fire(OnDrop, data, keyState, point, effect);
 }
 

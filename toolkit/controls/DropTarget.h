@@ -27,7 +27,7 @@ class TDropTarget : public TComObject<IDropTarget> {
   STDMETHODIMP Drop(IDataObject* data, DWORD keyState, POINTL point, DWORD* effect) noexcept override;
 
   // The data of the drag under way; nil outside one.
-  IDataObject* Data() const { return data_.Get(); }
+  IDataObject* Data() const { return FData.Get(); }
 
   TOleDragEvent OnDragEnter;
   TOleDragEvent OnDragOver;
@@ -37,7 +37,7 @@ class TDropTarget : public TComObject<IDropTarget> {
  private:
   HRESULT Fire(const TOleDragEvent& handler, IDataObject* data, DWORD keyState, POINTL point, DWORD* effect);
 
-  TComPtr<IDataObject> data_;
+  TComPtr<IDataObject> FData;
 };
 
 // RegisterDragDrop of `target` for `wnd` (the thread must have OLE initialised); the result code.

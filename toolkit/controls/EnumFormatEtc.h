@@ -23,8 +23,8 @@ class TEnumFormatEtc : public TComObject<IEnumFORMATETC> {
   STDMETHODIMP Clone(IEnumFORMATETC** result) noexcept override;
 
  private:
-  std::vector<FORMATETC> formats_;
-  size_t position_;
+  std::vector<FORMATETC> FFormats;
+  size_t FPosition;
 };
 
 }  // namespace tk

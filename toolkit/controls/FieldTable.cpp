@@ -15,7 +15,7 @@ TClassRegistry<TFieldTable>& FieldTables() {
 }
 }  // namespace
 
-TFieldTable::TFieldTable(TClass cls, std::vector<TFieldInfo> fields) : fields_(std::move(fields)) {
+TFieldTable::TFieldTable(TClass cls, std::vector<TFieldInfo> fields) : FFields(std::move(fields)) {
   FieldTables().Register(cls, this);
 }
 

@@ -28,10 +28,10 @@ class TFieldTable {
   TFieldTable(const TFieldTable&) = delete;
   TFieldTable& operator=(const TFieldTable&) = delete;
 
-  const std::vector<TFieldInfo>& Fields() const { return fields_; }
+  const std::vector<TFieldInfo>& Fields() const { return FFields; }
 
  private:
-  std::vector<TFieldInfo> fields_;
+  std::vector<TFieldInfo> FFields;
 };
 
 // Binds every published field of `root`'s class and its ancestors to the component of that name owned

@@ -85,13 +85,13 @@ void TControlCanvas::FreeDeviceContextsOf(TControl* control) {
 
 // ---- TCanvasFontSelection
 
-TCanvasFontSelection::TCanvasFontSelection(TCanvas* canvas) : dc_(canvas->Handle()) {
+TCanvasFontSelection::TCanvasFontSelection(TCanvas* canvas) : FDc(canvas->Handle()) {
   // The canvas selects its own objects anew after what is done here.
   canvas->Refresh();
-  old_ = SelectObject(dc_, canvas->Font()->Handle());
+  FOld = SelectObject(FDc, canvas->Font()->Handle());
 }
 
-TCanvasFontSelection::~TCanvasFontSelection() { SelectObject(dc_, old_); }
+TCanvasFontSelection::~TCanvasFontSelection() { SelectObject(FDc, FOld); }
 
 // ---- TGraphicControl
 

@@ -52,8 +52,8 @@ class TCanvasFontSelection {
   TCanvasFontSelection& operator=(const TCanvasFontSelection&) = delete;
 
  private:
-  HDC dc_;
-  HGDIOBJ old_;
+  HDC FDc;
+  HGDIOBJ FOld;
 };
 
 class TGraphicControl : public TControl {

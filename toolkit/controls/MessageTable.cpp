@@ -24,7 +24,7 @@ TClassViewRegistry<TMessageTable, THandlerMap>& MessageTables() {
 }  // namespace
 
 TMessageTable::TMessageTable(TClass cls, std::vector<TMessageEntry> entries)
-    : cls_(cls), entries_(std::move(entries)) {
+    : FCls(cls), FEntries(std::move(entries)) {
   MessageTables().Register(cls, this);
 }
 

@@ -28,12 +28,12 @@ class TMessageTable {
   TMessageTable(const TMessageTable&) = delete;
   TMessageTable& operator=(const TMessageTable&) = delete;
 
-  TClass Class() const { return cls_; }
-  const std::vector<TMessageEntry>& Entries() const { return entries_; }
+  TClass Class() const { return FCls; }
+  const std::vector<TMessageEntry>& Entries() const { return FEntries; }
 
  private:
-  TClass cls_;
-  std::vector<TMessageEntry> entries_;
+  TClass FCls;
+  std::vector<TMessageEntry> FEntries;
 };
 
 // The handler of `msg` declared by `cls` or its nearest ancestor that declares one; nil when none does.

@@ -19,23 +19,23 @@ TK_IMPLEMENT_CLASS(TPrinter, TObject)
 // device's resolution.
 class TPrinter::TPrinterCanvas : public TCanvas {
  public:
-  explicit TPrinterCanvas(TPrinter& printer) : printer_(printer) {}
+  explicit TPrinterCanvas(TPrinter& printer) : FPrinter(printer) {}
 
   void Bind(HDC dc) {
     SetHandle(dc);
     // The output's answer, not the context's: a stand-in may report a printer's resolution.
-    if (dc) Font()->SetPixelsPerInch(printer_.FOutput->DeviceCaps(LOGPIXELSY));
+    if (dc) Font()->SetPixelsPerInch(FPrinter.FOutput->DeviceCaps(LOGPIXELSY));
   }
 
  protected:
   void CreateHandle() override {
-    HDC dc = printer_.FOutput->DC();
+    HDC dc = FPrinter.FOutput->DC();
     if (!dc) throw EPrinter(SNoDefaultPrinter);
     Bind(dc);
   }
 
  private:
-  TPrinter& printer_;
+  TPrinter& FPrinter;
 };
 
 TPrinter::TPrinter(std::unique_ptr<TPrinterOutput> output)
@@ -142,20 +142,20 @@ TPrinterCapabilities TPrinter::Capabilities() { return FOutput->Capabilities(); 
 
 // ---- TPrintJob
 
-TPrintJob::TPrintJob(TPrinter& printer) : printer_(printer) { printer_.BeginDoc(); }
+TPrintJob::TPrintJob(TPrinter& printer) : FPrinter(printer) { FPrinter.BeginDoc(); }
 
 TPrintJob::~TPrintJob() {
-  if (finished_ || !printer_.Printing()) return;
+  if (FFinished || !FPrinter.Printing()) return;
   try {
-    printer_.Abort();
+    FPrinter.Abort();
   } catch (...) {
     // Unwinding already: the abort's own failure has nowhere to go.
   }
 }
 
 void TPrintJob::Finish() {
-  finished_ = true;
-  printer_.EndDoc();
+  FFinished = true;
+  FPrinter.EndDoc();
 }
 
 // ---- the process's printer

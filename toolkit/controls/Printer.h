@@ -119,8 +119,8 @@ class TPrintJob {
   void Finish();
 
  private:
-  TPrinter& printer_;
-  bool finished_ = false;
+  TPrinter& FPrinter;
+  bool FFinished = false;
 };
 
 // The process's printer, made on first use over the system's default printer.

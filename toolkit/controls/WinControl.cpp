@@ -59,9 +59,9 @@ TWinControl* FindControl(HWND wnd) {
 
 TWinControl* CreationControl() { return creationControl; }
 
-TCreationScope::TCreationScope(TWinControl* control) : saved_(creationControl) { creationControl = control; }
+TCreationScope::TCreationScope(TWinControl* control) : FSaved(creationControl) { creationControl = control; }
 
-TCreationScope::~TCreationScope() { creationControl = saved_; }
+TCreationScope::~TCreationScope() { creationControl = FSaved; }
 
 TControl* FindDragTarget(const TPoint& pos, bool allowDisabled) {
   POINT p{pos.X, pos.Y};

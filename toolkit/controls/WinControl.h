@@ -189,6 +189,7 @@ class TWinControl : public TControl {
   TDockDropEvent OnDockDrop;
   TUnDockEvent OnUnDock;
   TGetSiteInfoEvent OnGetSiteInfo;
+  // ---- end of docking
   TKeyEvent OnKeyDown;
   TKeyPressEvent OnKeyPress;
   TKeyEvent OnKeyUp;
@@ -199,6 +200,7 @@ class TWinControl : public TControl {
   friend LRESULT CALLBACK ToolkitWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
   virtual void CreateParams(TCreateParams& params);
+  // ---- docking (WinControlDock.cpp)
   // The docking manager of a dock site that uses one; forms of other libraries make their window first.
   virtual std::unique_ptr<TDockTree> CreateDockManager();
   // Puts a docking client into this site at `screenRect` (its parent and bounds).
@@ -213,6 +215,7 @@ class TWinControl : public TControl {
   void CMUnDockClient(TMessage& message) {}
   // A docked client showed or hid: the docking manager lays the zones out again.
   void CMDockNotification(TMessage& message);
+  // ---- end of docking
   // Takes the class record of the system class `className` ("EDIT", "BUTTON", ...), whose procedure
   // becomes the default procedure of the control's window.
   void CreateSubClass(TCreateParams& params, const wchar_t* className);
@@ -394,7 +397,7 @@ class TCreationScope {
   TCreationScope& operator=(const TCreationScope&) = delete;
 
  private:
-  TWinControl* saved_;
+  TWinControl* FSaved;
 };
 
 // The control under the screen point `pos`, graphic controls included; nil when none.

@@ -126,7 +126,7 @@ void DeallocateHWnd(HWND wnd) {
 }
 
 void TWindowHandle::Reset(HWND wnd) {
-  HWND old = std::exchange(wnd_, wnd);
+  HWND old = std::exchange(FWnd, wnd);
   if (old) DestroyWindow(old);
 }
 

@@ -36,8 +36,8 @@ extern const wchar_t* const UtilWindowClassName;  // L"TPUtilWindow"
 class TWindowHandle {
  public:
   TWindowHandle() = default;
-  explicit TWindowHandle(HWND wnd) : wnd_(wnd) {}
-  TWindowHandle(TWindowHandle&& other) noexcept : wnd_(other.Release()) {}
+  explicit TWindowHandle(HWND wnd) : FWnd(wnd) {}
+  TWindowHandle(TWindowHandle&& other) noexcept : FWnd(other.Release()) {}
   TWindowHandle& operator=(TWindowHandle&& other) noexcept {
     if (this != &other) Reset(other.Release());
     return *this;
@@ -46,13 +46,13 @@ class TWindowHandle {
   TWindowHandle& operator=(const TWindowHandle&) = delete;
   ~TWindowHandle() { Reset(); }
 
-  HWND Get() const { return wnd_; }
-  explicit operator bool() const { return wnd_ != nullptr; }
-  HWND Release() { return std::exchange(wnd_, nullptr); }
+  HWND Get() const { return FWnd; }
+  explicit operator bool() const { return FWnd != nullptr; }
+  HWND Release() { return std::exchange(FWnd, nullptr); }
   void Reset(HWND wnd = nullptr);
 
  private:
-  HWND wnd_ = nullptr;
+  HWND FWnd = nullptr;
 };
 
 // Reports the exception being handled (call it inside a catch block) to the application's exception

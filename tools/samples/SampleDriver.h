@@ -33,12 +33,12 @@ inline bool HasOption(const char* name) {
 class TSampleDriver : public tk::TObject {
  public:
   TSampleDriver(tk::TCustomForm* form, int closeAfter, std::function<void()> shown)
-      : form_(form), shown_(std::move(shown)) {
-    wnd_ = tk::AllocateHWnd(tk::TWndMethod(this, &TSampleDriver::WndProc));
-    SetTimer(wnd_, kShownTimer, 100, nullptr);
-    if (closeAfter > 0) SetTimer(wnd_, kCloseTimer, static_cast<UINT>(closeAfter), nullptr);
+      : FForm(form), shown_(std::move(shown)) {
+    FWnd = tk::AllocateHWnd(tk::TWndMethod(this, &TSampleDriver::WndProc));
+    SetTimer(FWnd, kShownTimer, 100, nullptr);
+    if (closeAfter > 0) SetTimer(FWnd, kCloseTimer, static_cast<UINT>(closeAfter), nullptr);
   }
-  ~TSampleDriver() override { tk::DeallocateHWnd(wnd_); }
+  ~TSampleDriver() override { tk::DeallocateHWnd(FWnd); }
 
  private:
   static constexpr UINT_PTR kShownTimer = 1;
@@ -46,21 +46,21 @@ class TSampleDriver : public tk::TObject {
 
   void WndProc(tk::TMessage& message) {
     if (message.Msg != WM_TIMER) {
-      message.Result = DefWindowProcW(wnd_, message.Msg, message.WParam, message.LParam);
+      message.Result = DefWindowProcW(FWnd, message.Msg, message.WParam, message.LParam);
       return;
     }
-    if (message.WParam == kShownTimer && form_->Visible()) {
-      KillTimer(wnd_, kShownTimer);
-      form_->Update();
+    if (message.WParam == kShownTimer && FForm->Visible()) {
+      KillTimer(FWnd, kShownTimer);
+      FForm->Update();
       shown_();
     } else if (message.WParam == kCloseTimer) {
       tk::Application->Terminate();
     }
   }
 
-  tk::TCustomForm* form_;
+  tk::TCustomForm* FForm;
   std::function<void()> shown_;
-  HWND wnd_ = nullptr;
+  HWND FWnd = nullptr;
 };
 
 }  // namespace sample

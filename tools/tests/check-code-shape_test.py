@@ -198,5 +198,23 @@ class CopiedHelpers(unittest.TestCase):
                 self.assertEqual([f.split(": ")[1].split(" has")[0] for f in faults], copies, faults)
 
 
+class FieldNames(unittest.TestCase):
+    HEADER = "class TScope {\n public:\n  TScope();\n\n private:\n  TWinControl* saved_;\n  int FCount = 0;\n};\n"
+    # name, path, the fields reported
+    CASES = [
+        ("a control's header", "toolkit/controls/Scope.h", ["saved_"]),
+        ("the skins' header", "skins/core/win32/Scope.h", ["saved_"]),
+        ("a folder that keeps them", "toolkit/rtl/Scope.h", []),
+        ("a source's own helper", "toolkit/controls/Scope.cpp", []),
+        ("a test's fixture", "toolkit/tests/win32/Scope.h", []),
+    ]
+
+    def test_cases(self):
+        for name, path, fields in self.CASES:
+            with self.subTest(name):
+                faults = shape.trailing_underscore_fields(path, self.HEADER)
+                self.assertEqual([f.split("the field ")[1].split()[0] for f in faults], fields)
+
+
 if __name__ == "__main__":
     sys.exit(unittest.main())

@@ -44,10 +44,10 @@ class TGdiItem : public TRPFontInfoCacheItem {
 // A style with a device context of its own, compatible with the cache's (the same resolution).
 class TFastItem : public TGdiItem {
  public:
-  TFastItem(HDC dc, TCanvas* canvas) : TGdiItem(canvas), dc_(dc), canvas_(canvas) {}
+  TFastItem(HDC dc, TCanvas* canvas) : TGdiItem(canvas), FDc(dc), canvas_(canvas) {}
   ~TFastItem() override {
     canvas_->SetHandle(nullptr);
-    DeleteDC(dc_);
+    DeleteDC(FDc);
   }
 
   static std::unique_ptr<TFastItem> Make(TCanvas* compatible) {
@@ -59,7 +59,7 @@ class TFastItem : public TGdiItem {
   }
 
  private:
-  HDC dc_;
+  HDC FDc;
   TOwned<TCanvas> canvas_;
 };
 

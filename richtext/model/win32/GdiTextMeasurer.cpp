@@ -18,13 +18,13 @@ int ClampCount(size_t n) { return n > INT_MAX ? INT_MAX : static_cast<int>(n); }
 
 TRPTextSize TRPGdiTextMeasurer::ExtentA(std::string_view text) {
   SIZE sz{};
-  GetTextExtentPoint32A(dc_, text.data(), ClampCount(text.size()), &sz);
+  GetTextExtentPoint32A(FDc, text.data(), ClampCount(text.size()), &sz);
   return {sz.cx, sz.cy};
 }
 
 TRPTextSize TRPGdiTextMeasurer::ExtentW(std::u16string_view text) {
   SIZE sz{};
-  GetTextExtentPoint32W(dc_, reinterpret_cast<LPCWSTR>(text.data()), ClampCount(text.size()), &sz);
+  GetTextExtentPoint32W(FDc, reinterpret_cast<LPCWSTR>(text.data()), ClampCount(text.size()), &sz);
   return {sz.cx, sz.cy};
 }
 
@@ -32,7 +32,7 @@ int TRPGdiTextMeasurer::FitA(std::string_view text, Longint maxExtent, Longint* 
                              TRPTextSize& size) {
   INT fit = 0;
   SIZE sz{};
-  GetTextExtentExPointA(dc_, text.data(), ClampCount(text.size()), maxExtent, &fit,
+  GetTextExtentExPointA(FDc, text.data(), ClampCount(text.size()), maxExtent, &fit,
                         reinterpret_cast<LPINT>(positions), &sz);
   size = {sz.cx, sz.cy};
   return fit;
@@ -42,13 +42,13 @@ int TRPGdiTextMeasurer::FitW(std::u16string_view text, Longint maxExtent, Longin
                              TRPTextSize& size) {
   INT fit = 0;
   SIZE sz{};
-  GetTextExtentExPointW(dc_, reinterpret_cast<LPCWSTR>(text.data()), ClampCount(text.size()), maxExtent, &fit,
+  GetTextExtentExPointW(FDc, reinterpret_cast<LPCWSTR>(text.data()), ClampCount(text.size()), maxExtent, &fit,
                         reinterpret_cast<LPINT>(positions), &sz);
   size = {sz.cx, sz.cy};
   return fit;
 }
 
-bool TRPGdiCharPlacer::FontLigates() { return (GetFontLanguageInfo(dc_) & GCP_LIGATE) != 0; }
+bool TRPGdiCharPlacer::FontLigates() { return (GetFontLanguageInfo(FDc) & GCP_LIGATE) != 0; }
 
 bool TRPGdiCharPlacer::Place(std::string_view text, bool unicode, bool ligate, TRPCharPlacement& r) {
   const int length = unicode ? ClampCount(text.size() / 2) : ClampCount(text.size());
@@ -67,7 +67,7 @@ bool TRPGdiCharPlacer::Place(std::string_view text, bool unicode, bool ligate, T
     res.lpOrder = reinterpret_cast<UINT*>(r.Order.data());
     res.lpDx = reinterpret_cast<int*>(r.Dx.data());
     res.lpClass = classes.data();
-    size = GetCharacterPlacementW(dc_, reinterpret_cast<LPCWSTR>(w.data()), length, 0, &res, flags);
+    size = GetCharacterPlacementW(FDc, reinterpret_cast<LPCWSTR>(w.data()), length, 0, &res, flags);
   } else {
     GCP_RESULTSA res{};
     res.lStructSize = sizeof(res);
@@ -75,7 +75,7 @@ bool TRPGdiCharPlacer::Place(std::string_view text, bool unicode, bool ligate, T
     res.lpOrder = reinterpret_cast<UINT*>(r.Order.data());
     res.lpDx = reinterpret_cast<int*>(r.Dx.data());
     res.lpClass = classes.data();
-    size = GetCharacterPlacementA(dc_, text.data(), length, 0, &res, flags);
+    size = GetCharacterPlacementA(FDc, text.data(), length, 0, &res, flags);
   }
   if (size == 0 && length > 0) return false;
   r.Class.assign(classes.begin(), classes.end());

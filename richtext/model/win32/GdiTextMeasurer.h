@@ -9,7 +9,7 @@ namespace tk {
 
 class TRPGdiTextMeasurer : public IRPTextMeasurer {
  public:
-  explicit TRPGdiTextMeasurer(HDC dc) : dc_(dc) {}  // dc is borrowed
+  explicit TRPGdiTextMeasurer(HDC dc) : FDc(dc) {}  // dc is borrowed
 
   TRPTextSize ExtentA(std::string_view text) override;
   TRPTextSize ExtentW(std::u16string_view text) override;
@@ -17,18 +17,18 @@ class TRPGdiTextMeasurer : public IRPTextMeasurer {
   int FitW(std::u16string_view text, Longint maxExtent, Longint* positions, TRPTextSize& size) override;
 
  private:
-  HDC dc_;
+  HDC FDc;
 };
 
 class TRPGdiCharPlacer : public IRPCharPlacer {
  public:
-  explicit TRPGdiCharPlacer(HDC dc) : dc_(dc) {}  // dc is borrowed
+  explicit TRPGdiCharPlacer(HDC dc) : FDc(dc) {}  // dc is borrowed
 
   bool Place(std::string_view text, bool unicode, bool ligate, TRPCharPlacement& result) override;
   bool FontLigates() override;
 
  private:
-  HDC dc_;
+  HDC FDc;
 };
 
 // The default ANSI code page of the current keyboard layout's language, the system one when it has none.

@@ -67,14 +67,14 @@ bool SwallowBackgroundPaint(TMessage& message) {
 }
 
 THandlerPaintDC::THandlerPaintDC(HWND wnd, WPARAM given)
-    : wnd_(wnd),
-      dc_(given ? reinterpret_cast<HDC>(given) : GetWindowDC(wnd)),
-      own_(!given),
-      saved_(SaveDC(dc_)) {}
+    : FWnd(wnd),
+      FDc(given ? reinterpret_cast<HDC>(given) : GetWindowDC(wnd)),
+      FOwn(!given),
+      FSaved(SaveDC(FDc)) {}
 
 THandlerPaintDC::~THandlerPaintDC() {
-  RestoreDC(dc_, saved_);
-  if (own_) ReleaseDC(wnd_, dc_);
+  RestoreDC(FDc, FSaved);
+  if (FOwn) ReleaseDC(FWnd, FDc);
 }
 
 bool CacheWantsRender(TsCommonData* data, HDC dc, int width, int height) {

@@ -37,13 +37,13 @@ class THandlerPaintDC {
   THandlerPaintDC(const THandlerPaintDC&) = delete;
   THandlerPaintDC& operator=(const THandlerPaintDC&) = delete;
   ~THandlerPaintDC();
-  HDC Handle() const { return dc_; }
+  HDC Handle() const { return FDc; }
 
  private:
-  HWND wnd_;
-  HDC dc_;
-  bool own_;
-  int saved_;
+  HWND FWnd;
+  HDC FDc;
+  bool FOwn;
+  int FSaved;
 };
 // Whether a handler's cache must be rendered again before it is copied to `dc`: the window was shown only in
 // part last time, its background changed, or there is no cache. Notes for the next time whether `dc` shows

@@ -31,28 +31,28 @@ std::vector<TKeptScratch>& MainThreadScratch() {
 }  // namespace
 
 TScratchBmp32::TScratchBmp32(int width, int height) {
-  kept_ = IsMainThread();
+  FKept = IsMainThread();
   auto& kept = MainThreadScratch();
-  for (auto it = kept.begin(); kept_ && it != kept.end(); ++it) {
+  for (auto it = kept.begin(); FKept && it != kept.end(); ++it) {
     if (it->Bitmap->Width() != width || it->Bitmap->Height() != height) continue;
-    bmp_ = std::move(it->Bitmap);
-    blank_ = it->Blank;
+    FBmp = std::move(it->Bitmap);
+    FBlank = it->Blank;
     kept.erase(it);
     // As a new one is: borrowers may leave pixels they never paint.
     GdiFlush();
-    for (int y = 0; y < height; ++y) std::fill_n(static_cast<Cardinal*>(bmp_->ScanLine(y)), width, blank_);
+    for (int y = 0; y < height; ++y) std::fill_n(static_cast<Cardinal*>(FBmp->ScanLine(y)), width, FBlank);
     return;
   }
-  bmp_ = CreateBmp32(width, height);
-  if (width > 0 && height > 0) blank_ = ReadPixel32(bmp_.get(), 0, 0);
+  FBmp = CreateBmp32(width, height);
+  if (width > 0 && height > 0) FBlank = ReadPixel32(FBmp.get(), 0, 0);
 }
 
 TScratchBmp32::~TScratchBmp32() {
-  if (!kept_ || !bmp_ || bmp_->Width() <= 0 || bmp_->Height() <= 0 || bmp_->PixelFormat() != pf32bit ||
-      bmp_->HandleType() != bmDIB)
+  if (!FKept || !FBmp || FBmp->Width() <= 0 || FBmp->Height() <= 0 || FBmp->PixelFormat() != pf32bit ||
+      FBmp->HandleType() != bmDIB)
     return;
   auto& kept = MainThreadScratch();
-  kept.insert(kept.begin(), TKeptScratch{std::move(bmp_), blank_});
+  kept.insert(kept.begin(), TKeptScratch{std::move(FBmp), FBlank});
   if (kept.size() > kKeptScratchBitmaps) kept.pop_back();
 }
 

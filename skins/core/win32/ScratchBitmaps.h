@@ -20,13 +20,13 @@ class TScratchBmp32 {
   TScratchBmp32(const TScratchBmp32&) = delete;
   TScratchBmp32& operator=(const TScratchBmp32&) = delete;
 
-  TBitmap* get() const { return bmp_.get(); }
-  TBitmap* operator->() const { return bmp_.get(); }
+  TBitmap* get() const { return FBmp.get(); }
+  TBitmap* operator->() const { return FBmp.get(); }
 
  private:
-  TOwned<TBitmap> bmp_;
-  Cardinal blank_ = 0;  // what a new bitmap of its kind is filled with
-  bool kept_ = false;   // lent by the main thread's store, and given back to it
+  TOwned<TBitmap> FBmp;
+  Cardinal FBlank = 0;  // what a new bitmap of its kind is filled with
+  bool FKept = false;   // lent by the main thread's store, and given back to it
 };
 
 // Frees the bitmaps the main thread keeps (called there; elsewhere nothing).

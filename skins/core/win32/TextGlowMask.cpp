@@ -21,15 +21,15 @@ void TsTextGlowMask::Draw(TBitmap* bmp, const WideString& text, const TRect& r, 
   if (!bmp || text.empty()) return;
   Key key{text,  bmp->Canvas()->Font()->LogFont(), r.Right - r.Left, r.Bottom - r.Top, glowSize, flags,
           format};
-  if (!mask_ || !(key == key_)) {
+  if (!FMask || !(key == FKey)) {
     // DrawTextGlow keeps a mask of the right size as it is: without one it renders the text afresh.
-    mask_.reset();
-    key_ = std::move(key);
-    ++renders_;
+    FMask.reset();
+    FKey = std::move(key);
+    ++FRenders;
   }
-  DrawTextGlow(bmp, text, r, mask_, color, glowSize, flags, format, clip);
+  DrawTextGlow(bmp, text, r, FMask, color, glowSize, flags, format, clip);
 }
 
-void TsTextGlowMask::Clear() { mask_.reset(); }
+void TsTextGlowMask::Clear() { FMask.reset(); }
 
 }  // namespace tk

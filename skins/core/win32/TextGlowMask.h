@@ -25,7 +25,7 @@ class TsTextGlowMask {
   // Frees the mask: the next Draw renders one.
   void Clear();
   // How many masks Draw has rendered so far.
-  std::uint32_t Renders() const { return renders_; }
+  std::uint32_t Renders() const { return FRenders; }
 
  private:
   struct Key {
@@ -36,9 +36,9 @@ class TsTextGlowMask {
     bool operator==(const Key& other) const;
   };
 
-  TOwned<TBitmap> mask_;
-  Key key_;
-  std::uint32_t renders_ = 0;
+  TOwned<TBitmap> FMask;
+  Key FKey;
+  std::uint32_t FRenders = 0;
 };
 
 }  // namespace tk

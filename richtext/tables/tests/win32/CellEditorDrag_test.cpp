@@ -111,8 +111,9 @@ class CellEditorDrag : public controlstest::TFormTest {
     const auto at = [](const TPoint& p) { return std::to_string(p.X) + " " + std::to_string(p.Y); };
     const std::string ctrlDown = copy ? " keydown ctrl" : "", ctrlUp = copy ? " keyup ctrl" : "";
     ASSERT_TRUE(XdoTool("mousemove " + at(from) + " mousedown 1 sleep 0.3 mousemove " +
-                        at({from.X + 12, from.Y}) + " sleep 0.3 mousemove " + at({to.X - 10, to.Y}) + ctrlDown +
-                        " sleep 0.3 mousemove " + at(to) + " sleep 0.5 mouseup 1 sleep 0.2" + ctrlUp));
+                        at({from.X + 12, from.Y}) + " sleep 0.3 mousemove " + at({to.X - 10, to.Y}) +
+                        ctrlDown + " sleep 0.3 mousemove " + at(to) + " sleep 0.5 mouseup 1 sleep 0.2" +
+                        ctrlUp));
     Pump(300);
   }
 

@@ -29,17 +29,17 @@ class TBackdrop {
   explicit TBackdrop(const RECT& r) {
     static const ATOM cls =
         skintests::RegisterTestClass(L"ClosingFormsBackdrop", &DefWindowProcW, CreateSolidBrush(kBackdrop));
-    wnd_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, reinterpret_cast<LPCWSTR>(ULONG_PTR(cls)),
+    FWnd = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, reinterpret_cast<LPCWSTR>(ULONG_PTR(cls)),
                            L"", WS_POPUP | WS_VISIBLE, r.left, r.top, r.right - r.left, r.bottom - r.top,
                            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    UpdateWindow(wnd_);
+    UpdateWindow(FWnd);
   }
-  ~TBackdrop() { DestroyWindow(wnd_); }
+  ~TBackdrop() { DestroyWindow(FWnd); }
   TBackdrop(const TBackdrop&) = delete;
   TBackdrop& operator=(const TBackdrop&) = delete;
 
  private:
-  HWND wnd_ = nullptr;
+  HWND FWnd = nullptr;
 };
 
 COLORREF ScreenPixel(TPoint p) {

@@ -413,11 +413,11 @@ class FakeTaskToolbar {
   explicit FakeTaskToolbar(HWND parent) {
     INITCOMMONCONTROLSEX init{sizeof(init), ICC_BAR_CLASSES};
     InitCommonControlsEx(&init);
-    wnd_ = CreateWindowExW(0, TOOLBARCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | TBSTYLE_LIST, 0, 0, 400, 30,
+    FWnd = CreateWindowExW(0, TOOLBARCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | TBSTYLE_LIST, 0, 0, 400, 30,
                            parent, nullptr, GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(wnd_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    SendMessageW(FWnd, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
   }
-  ~FakeTaskToolbar() { DestroyWindow(wnd_); }
+  ~FakeTaskToolbar() { DestroyWindow(FWnd); }
   void Add(HWND* data, BYTE state, BYTE style) {
     TBBUTTON button{};
     button.iBitmap = I_IMAGENONE;
@@ -426,18 +426,18 @@ class FakeTaskToolbar {
     button.fsStyle = style;
     button.dwData = reinterpret_cast<DWORD_PTR>(data);
     button.iString = reinterpret_cast<INT_PTR>(L"window");
-    SendMessageW(wnd_, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button));
+    SendMessageW(FWnd, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button));
   }
   TRect ScreenRectOf(int index) const {
     RECT item{}, bar{};
-    SendMessageW(wnd_, TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item));
-    GetWindowRect(wnd_, &bar);
+    SendMessageW(FWnd, TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item));
+    GetWindowRect(FWnd, &bar);
     return TRect{item.left + bar.left, item.top + bar.top, item.right + bar.left, item.bottom + bar.top};
   }
-  HWND Handle() const { return wnd_; }
+  HWND Handle() const { return FWnd; }
 
  private:
-  HWND wnd_ = nullptr;
+  HWND FWnd = nullptr;
   int count_ = 0;
 };
 
