@@ -3,7 +3,7 @@
 // and ratios; and encoding by the chunk codec beside libpng at the same compression level and filter.
 // The contenders of an image run in turns, round after round, in the thread's CPU time; a ratio is the
 // median of the rounds' ratios, with their range, so that a machine whose load changes moves the rounds
-// of all alike.
+// of all alike. Freed memory stays with the process, so that no contender faults in fresh pages each run.
 // The images, 1024 x 768, written by libpng: photo-like (gradients with noise) in every colour type and
 // depth, and the pictures programs mostly keep as PNG: screenshots and charts, flat and highly compressed,
 // in RGB, RGBA, palette and grey.
@@ -229,6 +229,11 @@ std::string Beside(const std::vector<double>& ms, const std::vector<double>& pee
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A decoding that allocates a little over 128 KB (a 1-bit image's bitmap with the inflater's window)
+  // would otherwise give its pages back to the system on each free and fault them in again on the next
+  // run, where libpng writes into the one buffer it was given; that cost is the allocator's, not the
+  // reader's, and it made the 1-bit images read 1.5x to 1.8x libpng's time.
+  testsupport::KeepFreedMemoryWarm();
   RegisterStandardChunkClasses();
   // "decode" skips the encoding half; a second argument picks the images whose name it equals.
   const bool decodeOnly = argc > 1 && std::strcmp(argv[1], "decode") == 0;
