@@ -6,6 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "toolkit/rtl/Stream.h"
 
 namespace tk {
@@ -93,6 +97,53 @@ inline unsigned RunTwo(const Byte* data, size_t count) {
   return a != Shift(sAccept) ? Shift(sError) : b;
 }
 
+#if defined(__SSE2__)
+// The same check sixteen bytes a step, for a stretch begun in a character's first byte (the table, even
+// two machines side by side, took about a parse's own time on text that mixes scripts): a byte must be a
+// continuation exactly where one of the three bytes before it is a lead that reaches it. The leads that
+// narrow their second byte or are never UTF-8 (C0, C1, E0, ED, F0 and up) are left to the table: a
+// stretch that holds one returns 0, for the table to take it whole. Else the count returned ends before a
+// character that the stretch's end cuts, for the table to go on from there; `error` tells of a fault,
+// `wide` of a byte past 127.
+size_t RunBlocks(const Byte* data, size_t count, bool& error, bool& wide) {
+  const auto splat = [](int b) { return _mm_set1_epi8(static_cast<char>(b)); };
+  // Bytes above `b` as they are, those up to it zero: a comparison without sign, which SSE2 lacks.
+  const auto above = [&](__m128i v, int b) { return _mm_subs_epu8(v, splat(b)); };
+  const __m128i zero = _mm_setzero_si128();
+  __m128i before = zero, bad = zero, rare = zero, high = zero;
+  const size_t end = count / 16 * 16;
+  for (size_t i = 0; i < end; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    // The bytes one, two and three places back, the stretch beginning after zeros.
+    const __m128i back1 = _mm_or_si128(_mm_slli_si128(v, 1), _mm_srli_si128(before, 15));
+    const __m128i back2 = _mm_or_si128(_mm_slli_si128(v, 2), _mm_srli_si128(before, 14));
+    const __m128i back3 = _mm_or_si128(_mm_slli_si128(v, 3), _mm_srli_si128(before, 13));
+    // 80 to BF, the continuation bytes, are the bytes below C0 taken with a sign; a byte is one exactly
+    // where a lead reaches it (C0 and up one place back, E0 and up two, F0 and up three).
+    const __m128i continuation = _mm_cmplt_epi8(v, splat(0xC0));
+    const __m128i unreached = _mm_cmpeq_epi8(
+        _mm_or_si128(above(back1, 0xBF), _mm_or_si128(above(back2, 0xDF), above(back3, 0xEF))), zero);
+    bad = _mm_or_si128(bad, _mm_cmpeq_epi8(continuation, unreached));
+    rare = _mm_or_si128(
+        rare, _mm_or_si128(_mm_cmpeq_epi8(_mm_and_si128(v, splat(0xFE)), splat(0xC0)),
+                           _mm_or_si128(_mm_cmpeq_epi8(v, splat(0xE0)), _mm_cmpeq_epi8(v, splat(0xED)))));
+    rare = _mm_or_si128(rare, above(v, 0xEF));
+    high = _mm_or_si128(high, v);
+    before = v;
+  }
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(rare, zero)) != 0xFFFF) return 0;
+  error = _mm_movemask_epi8(_mm_cmpeq_epi8(bad, zero)) != 0xFFFF;
+  wide = _mm_movemask_epi8(high) != 0;
+  // A lead among the last three bytes whose character goes on past them.
+  for (size_t k = 1; k <= 3 && k <= end; ++k) {
+    const Byte b = data[end - k];
+    if (b < 0x80) break;
+    if (b >= 0xC0) return (b >= 0xE0 ? 3u : 2u) > k ? end - k : end;
+  }
+  return end;
+}
+#endif
+
 constexpr size_t kBlockSize = 32768;
 
 }  // namespace
@@ -110,6 +161,17 @@ void TUtf8TextCheck::Feed(const Byte* data, size_t count) {
       }
     }
     const size_t n = std::min(kStretch, count - i);
+#if defined(__SSE2__)
+    if (state == Shift(sAccept) && n == kStretch) {
+      bool error = false, wide = false;
+      if (const size_t done = RunBlocks(data + i, n, error, wide)) {
+        i += done;
+        if (error) state = Shift(sError);
+        if (wide) seen = 0x80;
+        continue;
+      }
+    }
+#endif
     for (size_t k = 0; k < n; ++k) seen |= data[i + k];
     state = state == Shift(sAccept) && n == kStretch ? RunTwo(data + i, n) : Run(state, data + i, n);
     i += n;

@@ -96,5 +96,48 @@ TEST(Utf8Detection, AFaultAnywhereInALongTextIsFound) {
   }
 }
 
+// A text of two- and three-byte letters, which the check takes sixteen bytes a step: a letter short of a
+// byte, a continuation where none belongs and a lead without its continuation are found at every place;
+// the leads that narrow their second byte, and the bytes never UTF-8, are judged right at every place
+// too, stretches and steps cut anywhere around them.
+TEST(Utf8Detection, TextOfLettersIsJudgedAtEveryPlace) {
+  AnsiString text;
+  for (int i = 0; text.size() < 1200; ++i)
+    text += i % 3 == 0 ? "\xCE\xBB" : i % 3 == 1 ? "\xE8\xA8\x80" : "a";
+  ASSERT_TRUE(IsUtf8Text(text));
+  for (size_t at = 0; at < text.size(); ++at) {
+    const bool continuation = (static_cast<Byte>(text[at]) & 0xC0) == 0x80;
+    AnsiString broken = text;
+    broken[at] = continuation ? 'a' : '\x80';
+    EXPECT_FALSE(IsUtf8Text(broken)) << "a byte replaced at " << at;
+    if (continuation) {
+      EXPECT_FALSE(IsUtf8Text(text.substr(0, at) + text.substr(at + 1))) << "a letter short at " << at;
+    } else if (text[at] == 'a') {
+      broken[at] = '\xC3';
+      EXPECT_FALSE(IsUtf8Text(broken)) << "a lead without its continuation at " << at;
+    }
+  }
+  const Row inserts[] = {
+      {"E0 A0 80", "\xE0\xA0\x80", true},
+      {"E0 9F BF, overlong", "\xE0\x9F\xBF", false},
+      {"ED 9F BF", "\xED\x9F\xBF", true},
+      {"ED A0 80, a surrogate", "\xED\xA0\x80", false},
+      {"F0 90 80 80", "\xF0\x90\x80\x80", true},
+      {"F0 8F BF BF, overlong", "\xF0\x8F\xBF\xBF", false},
+      {"F4 8F BF BF", "\xF4\x8F\xBF\xBF", true},
+      {"F4 90 80 80, too high", "\xF4\x90\x80\x80", false},
+      {"C2 80", "\xC2\x80", true},
+      {"C1 BF, overlong", "\xC1\xBF", false},
+      {"C0 80, overlong", "\xC0\x80", false},
+      {"F5 80 80 80", "\xF5\x80\x80\x80", false},
+  };
+  testsupport::ForEachRow(inserts, [&](const Row& r) {
+    for (size_t at = 0; at < 600; ++at) {
+      if ((static_cast<Byte>(text[at]) & 0xC0) == 0x80) continue;
+      EXPECT_EQ(IsUtf8Text(text.substr(0, at) + r.bytes + text.substr(at)), r.utf8) << "at " << at;
+    }
+  });
+}
+
 }  // namespace
 }  // namespace tk
