@@ -151,7 +151,6 @@ AnsiString WithTrailingPathDelimiter(std::string_view path) {
   return out;
 }
 
-bool IsDecimalChar(char c) { return c >= '0' && c <= '9'; }
 bool IsOctalChar(char c) { return c >= '0' && c <= '7'; }
 bool IsHexChar(char c) { return IsDecimalChar(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 

@@ -69,7 +69,6 @@ inline AnsiString ChooseText(bool condition, std::string_view a, std::string_vie
   return AnsiString(condition ? a : b);
 }
 
-bool IsDecimalChar(char c);
 bool IsOctalChar(char c);
 bool IsHexChar(char c);
 // The range AvailableTextCount gives is non-empty and all of one class.

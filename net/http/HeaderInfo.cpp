@@ -107,8 +107,6 @@ void SetIfNotEmpty(TNetHeaderList* headers, std::string_view name, const AnsiStr
   if (!value.empty()) headers->SetHeaderValue(name, value);
 }
 
-AnsiString Int64Text(Int64 value) { return AnsiString(std::to_string(value)); }
-
 }  // namespace
 
 void CheckRequestHeadText(std::string_view text) {
@@ -298,7 +296,7 @@ void TNetEntityHeaderInfo::BuildRawHeaders() {
     raw->SetHeaderValue("Content-Type", FContentType);
     raw->SetHeaderParam("Content-Type", "charset", CharSet);
   }
-  if (FContentLength >= 0) raw->SetHeaderValue("Content-Length", Int64Text(FContentLength));
+  if (FContentLength >= 0) raw->SetHeaderValue("Content-Length", IntToStr(FContentLength));
   SetIfNotEmpty(raw, "Cache-control", CacheControl);
   if (Date > 0) raw->SetHeaderValue("Date", FormatLocalHttpDate(Date));
   SetIfNotEmpty(raw, "ETag", ETag);
@@ -510,11 +508,10 @@ void TNetResponseHeaderInfo::BuildRawHeaders() {
   TNetHeaderList* raw = RawHeaderList();
   if (ContentRangeKnown() || ContentRangeLengthKnown()) {
     const AnsiString units = ContentRangeUnits.empty() ? AnsiString("bytes") : ContentRangeUnits;
-    const AnsiString span = ContentRangeKnown()
-                                ? Int64Text(ContentRangeStart) + "-" + Int64Text(ContentRangeEnd)
-                                : AnsiString("*");
+    const AnsiString span =
+        ContentRangeKnown() ? IntToStr(ContentRangeStart) + "-" + IntToStr(ContentRangeEnd) : AnsiString("*");
     const AnsiString length =
-        ContentRangeLengthKnown() ? Int64Text(ContentRangeInstanceLength) : AnsiString("*");
+        ContentRangeLengthKnown() ? IntToStr(ContentRangeInstanceLength) : AnsiString("*");
     raw->SetHeaderValue("Content-Range", units + " " + span + "/" + length);
   }
   SetIfNotEmpty(raw, "Accept-Ranges", AcceptRanges);

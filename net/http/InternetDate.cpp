@@ -66,8 +66,6 @@ AnsiString Fetch(AnsiString& text, char sep) {
   return head;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
 
 int DayNameIndex(std::string_view text) {
@@ -203,7 +201,7 @@ bool ReadFixedHttpDate(std::string_view s, TDateTime& value) {
   const auto number = [&](size_t at, size_t count, int& n) {
     n = 0;
     for (const char c : s.substr(at, count)) {
-      if (!IsDigit(c)) return false;
+      if (!IsDecimalChar(c)) return false;
       n = n * 10 + (c - '0');
     }
     return true;
@@ -246,7 +244,7 @@ TDateTime InternetDateToLocal(std::string_view text) {
 AnsiString TakeDigits(AnsiString& text, int minimum, int maximum) {
   int count = 0;
   while (count < maximum && static_cast<size_t>(count) < text.size() &&
-         IsDigit(text[static_cast<size_t>(count)]))
+         IsDecimalChar(text[static_cast<size_t>(count)]))
     ++count;
   if (count < 1 || count < minimum) return {};
   AnsiString digits = text.substr(0, static_cast<size_t>(count));
@@ -276,7 +274,7 @@ TTokenResult ReadCookieTime(AnsiString token, int& hour, int& minute, int& secon
   hour = StrToInt(h);
   minute = StrToInt(m);
   second = StrToInt(s);
-  if ((!token.empty() && IsDigit(token[0])) || hour > 23 || minute > 59 || second > 59)
+  if ((!token.empty() && IsDecimalChar(token[0])) || hour > 23 || minute > 59 || second > 59)
     return TTokenResult::Invalid;
   return TTokenResult::Taken;
 }
@@ -284,7 +282,7 @@ TTokenResult ReadCookieTime(AnsiString token, int& hour, int& minute, int& secon
 TTokenResult ReadCookieDay(AnsiString token, int& day) {
   const AnsiString d = TakeDigits(token, 1, 2);
   // Three or more digits are no day of the month; the token may still be the year.
-  if (d.empty() || (!token.empty() && IsDigit(token[0]))) return TTokenResult::NotThis;
+  if (d.empty() || (!token.empty() && IsDecimalChar(token[0]))) return TTokenResult::NotThis;
   day = StrToInt(d);
   return day >= 1 && day <= 31 ? TTokenResult::Taken : TTokenResult::Invalid;
 }
@@ -303,7 +301,7 @@ bool ReadCookieMonth(std::string_view token, int& month) {
 
 TTokenResult ReadCookieYear(AnsiString token, int& year) {
   const AnsiString y = TakeDigits(token, 2, 4);
-  if (y.empty() || (!token.empty() && IsDigit(token[0]))) return TTokenResult::NotThis;
+  if (y.empty() || (!token.empty() && IsDecimalChar(token[0]))) return TTokenResult::NotThis;
   year = StrToInt(y);
   if (year >= 70 && year <= 99)
     year += 1900;

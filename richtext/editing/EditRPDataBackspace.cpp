@@ -21,10 +21,6 @@ bool IsEmptyText(const TCustomRPData& d, int itemNo) {
   return d.IsTextItem(itemNo) && d.GetItemText(itemNo).empty();
 }
 
-Longint Length(const TCustomRPData& d, int itemNo) {
-  return GetItemTextLength(d.GetItemText(itemNo), d.GetItem(itemNo)->ItemOptions);
-}
-
 void Refuse(TRPEditRPData& d) { d.Beep(); }
 
 // The whole of item k goes; the item after it takes its place in the line, or merges with the one before.
@@ -48,7 +44,7 @@ void DeleteWholeItem(TRPEditRPData& d, int k) {
   int countChange = -1;
   if (k < d.GetItemCount() && d.GetItem(k)->GetJoinsPrevious()) {
     if (joined && k > 0 && d.CanMergeTextItems(k - 1, d.GetItem(k - 1), d.GetItem(k), false)) {
-      const Longint n = Length(d, k - 1);
+      const Longint n = d.GetItemLength(k - 1);
       d.ConcateItemsUndoable(k - 1);
       d.AfterTextChange(k - 1, n + 1, true);
       targetOffs = n + 1;
@@ -146,7 +142,7 @@ void JoinWithPrevious(TRPEditRPData& d, int i) {
   if (firstDraw > 0) d.ExpandToParagraphs(firstDraw - 1, lastDraw, firstDraw, lastDraw);
   bool full = false;
   if (d.CanMergeTextItems(i - 1, d.GetItem(i - 1), d.GetItem(i), true)) {
-    const Longint n = Length(d, i - 1);
+    const Longint n = d.GetItemLength(i - 1);
     d.ConcateItemsUndoable(i - 1);
     d.AfterTextChange(i - 1, n + 1, true);
     d.ReformatAfterKey(false, firstDraw, lastDraw, -1);
@@ -229,7 +225,7 @@ void BackspaceInLine(TRPEditRPData& d, int i, Longint offs, bool word, bool whol
                    high = GetItemChar(s, a - 1, item->ItemOptions);
     if (low >= 0xDC00 && low <= 0xDFFF && high >= 0xD800 && high <= 0xDBFF) count = 2;
   }
-  if (!text || count >= Length(d, i)) {
+  if (!text || count >= d.GetItemLength(i)) {
     const bool lineStart = !item->GetJoinsPrevious() || IsMarkerItem(d, i - 1);
     if (lineStart && (i == d.GetItemCount() - 1 || !d.GetItem(i + 1)->GetJoinsPrevious()))
       return ReplaceWithEmptyItem(d, i);
@@ -360,7 +356,7 @@ void TRPEditRPData::PressDelete(bool word, bool repeated) {
     int firstDraw = 0, lastDraw = 0;
     GetCaretParagraphDrawRange(firstDraw, lastDraw);
     bool full = false;
-    const Longint n = text ? Length(*this, i) : 1;
+    const Longint n = text ? GetItemLength(i) : 1;
     full = DeleteItemUndoable(j);
     int countChange = -1;
     if (j < GetItemCount()) {

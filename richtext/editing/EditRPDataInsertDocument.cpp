@@ -12,14 +12,6 @@
 
 namespace tk {
 
-namespace {
-
-Longint TextLength(TRPEditRPData& d, int itemNo) {
-  return GetItemTextLength(d.GetItemText(itemNo), d.GetItem(itemNo)->ItemOptions);
-}
-
-}  // namespace
-
 void TRPEditRPData::InsertLoadedRPFItem(int& index, AnsiString text, TCustomRPItemInfo* item, bool& merged) {
   if (!FLoadingAtCaret) return TRichPaneRPData::InsertLoadedRPFItem(index, std::move(text), item, merged);
   merged = false;
@@ -43,8 +35,7 @@ bool TRPEditRPData::InsertDocumentAtCaret(Read read) {
   int index = GetCaretItemNo();
   if (index < 0) return false;
   // After the end of the caret's item the data goes behind it.
-  if (GetCaretOffs() >= GetOffsAfterItem(index) && !(IsTextItem(index) && TextLength(*this, index) == 0))
-    ++index;
+  if (GetCaretOffs() >= GetOffsAfterItem(index) && !(IsTextItem(index) && GetItemLength(index) == 0)) ++index;
   BeginUndoGroup(TRPUndoType::rputInsert, true);
   const int countBefore = GetItemCount();
   InsertedLoadedItem = false;
@@ -82,7 +73,7 @@ bool TRPEditRPData::InsertDocumentAtCaret(Read read) {
   r.CaretOffs = GetOffsAfterItem(last);
   if (last + 1 < GetItemCount()) {
     if (CanMergeTextItems(last, GetItem(last), GetItem(last + 1), false)) {
-      const Longint joint = TextLength(*this, last);
+      const Longint joint = GetItemLength(last);
       ConcateItemsUndoable(last);
       GetItem(last)->ClearWordPainters(joint);
     } else if (GetItem(last)->GetBoolProperty(TRPItemBoolProperty::ibpFullLine) &&
@@ -93,7 +84,7 @@ bool TRPEditRPData::InsertDocumentAtCaret(Read read) {
   for (int i = last; i > first; --i) {
     NormalizeSubDocuments(i);
     if (!CanMergeTextItems(i - 1, GetItem(i - 1), GetItem(i), false)) continue;
-    const Longint joint = TextLength(*this, i - 1);
+    const Longint joint = GetItemLength(i - 1);
     if (r.CaretItem == i) r.CaretOffs += joint;
     if (r.CaretItem >= i) --r.CaretItem;
     ConcateItemsUndoable(i - 1);
@@ -104,14 +95,14 @@ bool TRPEditRPData::InsertDocumentAtCaret(Read read) {
   NormalizeSubDocuments(f);
   if (f > 0) {
     if (CanMergeTextItems(f - 1, GetItem(f - 1), GetItem(f), false)) {
-      r.Joint = TextLength(*this, f - 1);
+      r.Joint = GetItemLength(f - 1);
       if (r.CaretItem == f) r.CaretOffs += r.Joint;
       --r.CaretItem;
       ConcateItemsUndoable(f - 1);
       GetItem(f - 1)->ClearWordPainters(r.Joint);
       --f;
       --last;
-    } else if (IsTextItem(f) && TextLength(*this, f) == 0 && GetItem(f)->GetJoinsPrevious() &&
+    } else if (IsTextItem(f) && GetItemLength(f) == 0 && GetItem(f)->GetJoinsPrevious() &&
                GetItem(f - 1)->StyleNo != rpsnListMarker) {
       full |= DeleteItemUndoable(f);
       if (r.CaretItem == f && last == f) r.CaretOffs = GetOffsAfterItem(f - 1);

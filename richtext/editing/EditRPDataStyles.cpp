@@ -41,10 +41,6 @@ AnsiString Reencode(TRPEditRPData& d, const AnsiString& text, Longint from, Long
                      : AnsiToRawUnicode(text, d.GetStyleCodePage(from));
 }
 
-Longint ItemLength(const TRPEditRPData& d, int itemNo) {
-  return GetItemTextLength(d.GetItemText(itemNo), d.GetItem(itemNo)->ItemOptions);
-}
-
 // One text-style command over the selection: how it converts an item, and the parts it cuts off items
 // that are only partly selected. The parts around the selection keep the old style.
 struct TTextStyleCommand {
@@ -87,7 +83,7 @@ struct TTextStyleCommand {
 
   // A selection inside text item s: the item is cut around it and the middle converted.
   void ConvertInsideItem(int s, Longint so, Longint eo, TItemPos& start, TItemPos& end, bool& full) {
-    const Longint length = ItemLength(D, s);
+    const Longint length = D.GetItemLength(s);
     TCustomRPItemInfo* item = D.GetItem(s);
     if (eo <= length) {
       AnsiString tail = CopyItemText(D.GetItemText(s), eo, length - eo + 1, item->ItemOptions);
@@ -109,7 +105,7 @@ struct TTextStyleCommand {
     }
     ConvertItem(s);
     start = {s, 1};
-    end = {s, ItemLength(D, s) + 1};
+    end = {s, D.GetItemLength(s) + 1};
   }
 
   // A selection from item s to item e: the items between are converted whole, the selected head of the
@@ -117,7 +113,7 @@ struct TTextStyleCommand {
   void ConvertItems(int s, int e, Longint so, Longint eo, TItemPos& start, TItemPos& end, bool& full) {
     AnsiString stored;
     // The last item: its selected head becomes an item of the new style before it.
-    if (s < e && D.IsTextItem(e) && eo <= ItemLength(D, e)) {
+    if (s < e && D.IsTextItem(e) && eo <= D.GetItemLength(e)) {
       TCustomRPItemInfo* item = D.GetItem(e);
       const Longint styleNo = NewStyleOf(item);
       if (styleNo != item->StyleNo) {
@@ -130,7 +126,7 @@ struct TTextStyleCommand {
         full = D.SetJoinsPreviousUndoable(e + 1, true, -1);
         if (D.GetItem(e + 1)->Checkpoint) D.MoveCheckpointUndoable(e + 1, e);
       }
-      end = {e, ItemLength(D, e) + 1};
+      end = {e, D.GetItemLength(e) + 1};
     } else if (s < e) {
       ConvertItem(e);
       end = {e, D.GetOffsAfterItem(e)};
@@ -141,14 +137,14 @@ struct TTextStyleCommand {
       TCustomRPItemInfo* item = D.GetItem(s);
       const Longint styleNo = NewStyleOf(item);
       if (styleNo != item->StyleNo) {
-        const Longint length = ItemLength(D, s);
+        const Longint length = D.GetItemLength(s);
         AnsiString tail = CopyItemText(D.GetItemText(s), so, length - so + 1, item->ItemOptions);
         D.DeleteSubstringUndoable(s, so, -1);
         TCustomRPItemInfo* part = NewPart(s, tail, styleNo, true, stored);
         full = D.InsertItemUndoable(s + 1, stored, false, part);
         start = {s + 1, 1};
         if (end.Item > s) ++end.Item;
-        if (s == e) end = {s + 1, ItemLength(D, s + 1) + 1};
+        if (s == e) end = {s + 1, D.GetItemLength(s + 1) + 1};
       }
     } else if (D.IsTextItem(s) || so <= D.GetOffsBeforeItem(s)) {
       ConvertItem(s);
@@ -161,7 +157,7 @@ void MergeRestyledNeighbours(TRPEditRPData& d, TItemPos& start, TItemPos& end) {
   const int lo = std::max(start.Item - 1, 0);
   for (int i = std::min(end.Item, d.GetItemCount() - 2); i >= lo; --i) {
     if (!d.CanMergeTextItems(i, d.GetItem(i), d.GetItem(i + 1), false)) continue;
-    const Longint joint = d.IsTextItem(i) ? ItemLength(d, i) : 0;
+    const Longint joint = d.IsTextItem(i) ? d.GetItemLength(i) : 0;
     d.ConcateItemsUndoable(i);
     d.GetItem(i)->ClearWordPainters(joint);
     for (TItemPos* pos : {&start, &end}) {
@@ -302,7 +298,7 @@ void TRPEditRPData::ApplyTextStyleConversion(Longint userData, Byte mode, bool w
   bool full = false;
 
   TItemPos start{s, so}, end{e, eo};
-  if (s == e && IsTextItem(s) && (so > 1 || eo <= ItemLength(*this, s)))
+  if (s == e && IsTextItem(s) && (so > 1 || eo <= GetItemLength(s)))
     command.ConvertInsideItem(s, so, eo, start, end, full);
   else
     command.ConvertItems(s, e, so, eo, start, end, full);

@@ -21,12 +21,6 @@ constexpr Longint kBaseLength = 25;     // the margins, widths and direction
 constexpr Longint kPartialLength = 41;  // with the partial-paragraph part
 constexpr Longint kMaxDistance = 1000000;
 
-void WriteInt(TStream* stream, Longint v) {
-  Byte b[4];
-  StoreU32LE(b, static_cast<Cardinal>(v));
-  stream->WriteBuffer(b, 4);
-}
-
 // Reads within the announced length, which was checked against the data first.
 struct TRecordReader {
   TStream* Stream;
@@ -47,16 +41,16 @@ struct TRecordReader {
 void TRPLayoutInfo::SaveToStream(TStream* stream, bool withSize) {
   const bool partial = FirstParaAborted != 0 || LastParaAborted != 0;
   const Longint length = partial ? kPartialLength : kBaseLength;
-  if (withSize) WriteInt(stream, length + 8);
-  WriteInt(stream, 0);
-  WriteInt(stream, length);
+  if (withSize) WriteRPFInt(stream, length + 8);
+  WriteRPFInt(stream, 0);
+  WriteRPFInt(stream, length);
   for (Longint v : {LeftMargin, RightMargin, TopMargin, BottomMargin, MinTextWidth, MaxTextWidth})
-    WriteInt(stream, v);
+    WriteRPFInt(stream, v);
   const Byte bidi = static_cast<Byte>(BiDiMode);
   stream->WriteBuffer(&bidi, 1);
   if (partial)
     for (Longint v : {FirstParaAborted, LastParaAborted, FirstMarkerListNo, FirstMarkerLevel})
-      WriteInt(stream, v);
+      WriteRPFInt(stream, v);
 }
 
 void TRPLayoutInfo::LoadFromStream(TStream* stream, bool withSize) {

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "toolkit/base/Endian.h"
+#include "toolkit/rtl/StrUtils.h"
 #include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
@@ -18,13 +19,6 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
          });
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // The URL's %XX escapes decoded; false for a broken escape.
 bool PercentDecode(std::string_view url, std::string& out) {
   out.clear();
@@ -34,7 +28,7 @@ bool PercentDecode(std::string_view url, std::string& out) {
       continue;
     }
     if (i + 2 >= url.size()) return false;
-    const int high = HexValue(url[i + 1]), low = HexValue(url[i + 2]);
+    const int high = HexDigitValue(url[i + 1]), low = HexDigitValue(url[i + 2]);
     if (high < 0 || low < 0) return false;
     out += static_cast<char>(high * 16 + low);
     i += 2;

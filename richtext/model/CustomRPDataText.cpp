@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "richtext/model/CustomRPData.h"
+#include "richtext/model/RPFFormat.h"
 #include "richtext/model/UnicodeText.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/FileStream.h"
@@ -10,14 +11,6 @@
 #include "toolkit/rtl/Owned.h"
 
 namespace tk {
-
-namespace {
-
-void WriteBytes(TStream* stream, std::string_view bytes) {
-  if (!bytes.empty()) stream->WriteBuffer(bytes.data(), static_cast<Longint>(bytes.size()));
-}
-
-}  // namespace
 
 bool TCustomRPData::LoadText(const WideString& fileName, Longint styleNo, Longint paraNo,
                              bool asSingleParagraph) {
@@ -67,26 +60,26 @@ void TCustomRPData::WriteItemPart(TStream* stream, const WideString& path, int i
     endOffs = std::clamp(endOffs, startOffs, len + 1);
     text = CopyItemText(GetItemText(itemNo), startOffs, endOffs - startOffs, options);
     if (DoSaveItemToFile(path, this, itemNo, text, unicode, TRPSaveFormat::rpsfText)) {
-      WriteBytes(stream, text);
+      WriteStreamString(stream, text);
       return;
     }
     if (item->IsUnicode() && !unicode)
       text = RawUnicodeToAnsi(text, GetDefaultCodePage());
     else if (!item->IsUnicode() && unicode)
       text = AnsiToRawUnicode(text, GetStyleCodePage(GetActualStyleNo(item)));
-    WriteBytes(stream, text);
+    WriteStreamString(stream, text);
     return;
   }
   if ((textOnly && !item->GetBoolProperty(TRPItemBoolProperty::ibpTextInTextOnly)) || startOffs >= endOffs)
     return;
   if (DoSaveItemToFile(path, this, itemNo, text, unicode, TRPSaveFormat::rpsfText)) {
-    WriteBytes(stream, text);
+    WriteStreamString(stream, text);
     return;
   }
   const bool unicodeText = item->GetBoolProperty(TRPItemBoolProperty::ibpUnicodeText);
   item->AsText(lineWidth, this, GetItemText(itemNo), path, textOnly, unicode && unicodeText, text);
   if (unicode && !unicodeText) text = AnsiToRawUnicode(text, GetDefaultCodePage());
-  WriteBytes(stream, text);
+  WriteStreamString(stream, text);
 }
 
 bool TCustomRPData::SaveTextToStream(const WideString& path, TStream* stream, Longint lineWidth,
@@ -95,9 +88,9 @@ bool TCustomRPData::SaveTextToStream(const WideString& path, TStream* stream, Lo
     int startNo = -1, endNo = -1, startOffs = 0, endOffs = 0;
     GetSaveRange(GetSaveScope(selectionOnly), startNo, endNo, startOffs, endOffs);
     if (startNo == -1 || startNo > endNo) return true;
-    if (unicode && writeSignature) WriteBytes(stream, "\xFF\xFE");
+    if (unicode && writeSignature) WriteStreamString(stream, "\xFF\xFE");
     const auto separator = [&](std::string_view s) {
-      WriteBytes(stream, unicode ? AnsiToRawUnicode(s, GetDefaultCodePage()) : AnsiString(s));
+      WriteStreamString(stream, unicode ? AnsiToRawUnicode(s, GetDefaultCodePage()) : AnsiString(s));
     };
     if (selectionOnly) {
       const int section = GetParaSectionStart(startNo);

@@ -3,6 +3,8 @@
 
 #include <iterator>
 
+#include "toolkit/platform/Utf8.h"
+
 namespace tk {
 
 namespace {
@@ -36,9 +38,6 @@ constexpr Range kExtenders[] = {
     {0xFE20, 0xFE2F},
 };
 
-bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 }  // namespace
 
 bool IsGraphemeExtender(char16_t c) {
@@ -59,7 +58,7 @@ size_t NextGraphemeBoundary(std::u16string_view text, size_t index) {
   const size_t n = text.size();
   if (index >= n) return n;
   size_t i = index + 1;
-  if (IsHigh(text[index]) && i < n && IsLow(text[i])) ++i;
+  if (platform::IsHighSurrogate(text[index]) && i < n && platform::IsLowSurrogate(text[i])) ++i;
   // A variation selector of the supplementary planes (U+E0100..) is a pair too: DB40 DD00..DDEF.
   while (i < n) {
     if (IsGraphemeExtender(text[i])) {
@@ -82,7 +81,7 @@ size_t PrevGraphemeBoundary(std::u16string_view text, size_t index) {
   while (start > 0) {
     --start;
     const char16_t c = text[start];
-    if (!IsGraphemeExtender(c) && !IsLow(c) && !(c == 0xDB40)) break;
+    if (!IsGraphemeExtender(c) && !platform::IsLowSurrogate(c) && !(c == 0xDB40)) break;
   }
   size_t b = start;
   while (true) {

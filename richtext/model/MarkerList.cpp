@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "richtext/model/MarkerItemInfo.h"
+#include "richtext/model/RPFFormat.h"
 #include "richtext/model/RPHex.h"
 #include "richtext/model/RPStyle.h"
 #include "toolkit/base/Endian.h"
@@ -21,12 +22,6 @@ const char* const SBadMarkerRecord = "Invalid list marker data";
 
 // Counters grow by one up to MaxInt and stay there.
 Longint Next(Longint n) { return n == std::numeric_limits<Longint>::max() ? n : n + 1; }
-
-void WriteInt(TStream* stream, Longint v) {
-  Byte b[4];
-  StoreU32LE(b, static_cast<Cardinal>(v));
-  stream->WriteBuffer(b, 4);
-}
 
 Longint ReadInt(TStream* stream) {
   Byte b[4];
@@ -100,17 +95,17 @@ void TRPMarkerList::RecalcCounters(int index, TRPStyle* style) {
 
 void TRPMarkerList::SaveToStream(TStream* stream, int count, bool withSize) {
   count = std::clamp(count, 0, Count());
-  if (withSize) WriteInt(stream, count * kRecordSize + 8);
-  WriteInt(stream, 0);
-  WriteInt(stream, count);
+  if (withSize) WriteRPFInt(stream, count * kRecordSize + 8);
+  WriteRPFInt(stream, 0);
+  WriteRPFInt(stream, count);
   for (int i = 0; i < count; ++i) {
     const TRPMarkerItemInfo* m = GetItem(i);
-    WriteInt(stream, m->ListNo);
-    WriteInt(stream, m->Level);
+    WriteRPFInt(stream, m->ListNo);
+    WriteRPFInt(stream, m->Level);
     const Byte reset = m->Reset ? 1 : 0;
     stream->WriteBuffer(&reset, 1);
-    WriteInt(stream, m->StartFrom);
-    WriteInt(stream, m->Counter);
+    WriteRPFInt(stream, m->StartFrom);
+    WriteRPFInt(stream, m->Counter);
   }
 }
 

@@ -46,6 +46,12 @@ void WriteRPFTextLine(TStream* stream, std::string_view text, bool unicode, bool
   }
 }
 
+void WriteRPFInt(TStream* stream, Longint v) {
+  Byte b[4];
+  StoreU32LE(b, static_cast<Cardinal>(v));
+  stream->WriteBuffer(b, 4);
+}
+
 void WriteRPFBinaryBlock(TStream* stream, std::string_view bytes) {
   Byte len[4];
   StoreU32LE(len, static_cast<Cardinal>(bytes.size()));

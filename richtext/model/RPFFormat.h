@@ -110,6 +110,8 @@ void WriteStreamLine(TStream* stream, std::string_view s);
 // ANSI text raw with CR LF.
 void WriteRPFTextLine(TStream* stream, std::string_view text, bool unicode, bool hex);
 
+// A 32-bit little-endian integer, as the binary records hold their numbers.
+void WriteRPFInt(TStream* stream, Longint v);
 // A binary block: its 32-bit little-endian length, then the bytes.
 void WriteRPFBinaryBlock(TStream* stream, std::string_view bytes);
 

@@ -3,6 +3,7 @@
 
 #include "toolkit/base/Endian.h"
 #include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/StrUtils.h"
 
 namespace tk {
 
@@ -10,16 +11,9 @@ namespace {
 
 constexpr char kDigits[] = "0123456789ABCDEF";
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // The byte of the pair at hex[i], or -1.
 int HexPair(std::string_view hex, size_t i) {
-  const int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + 1]);
+  const int hi = HexDigitValue(hex[i]), lo = HexDigitValue(hex[i + 1]);
   return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
 }
 

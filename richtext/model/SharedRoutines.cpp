@@ -12,6 +12,7 @@
 #include "toolkit/platform/TextServices.h"
 #include "toolkit/rtl/Math.h"
 #include "toolkit/rtl/Rect.h"
+#include "toolkit/rtl/StrUtils.h"
 #include "toolkit/rtl/Stream.h"
 
 namespace tk {
@@ -21,13 +22,6 @@ Longint ScreenPixelsPerInchOverride = 0;
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // Symbol-font codes 32..254 whose HTML form differs from the character itself ("" = nothing).
 struct SymbolEntity {
@@ -162,8 +156,9 @@ void AppendWithSpace(AnsiString& s, std::string_view add) {
 AnsiString DecodeUrlEscapes(std::string_view text) {
   AnsiString out;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-      out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+    if (text[i] == '%' && i + 2 < text.size() && HexDigitValue(text[i + 1]) >= 0 &&
+        HexDigitValue(text[i + 2]) >= 0) {
+      out += static_cast<char>(HexDigitValue(text[i + 1]) * 16 + HexDigitValue(text[i + 2]));
       i += 2;
     } else {
       out += text[i];

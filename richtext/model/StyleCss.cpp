@@ -1,6 +1,7 @@
 // The CSS that text styles, paragraph styles and the whole style sheet write for HTML export.
 #include <cstdio>
 
+#include "richtext/model/RPFFormat.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/SharedRoutines.h"
 #include "richtext/model/UnicodeText.h"
@@ -70,9 +71,7 @@ Longint CssBorderWidth(const TRPBorder& b) {
 
 }  // namespace
 
-void WriteHtmlText(TStream* stream, std::string_view s) {
-  if (!s.empty()) stream->WriteBuffer(s.data(), static_cast<Longint>(s.size()));
-}
+void WriteHtmlText(TStream* stream, std::string_view s) { WriteStreamString(stream, s); }
 
 void WriteHtmlLine(TStream* stream, std::string_view s) {
   WriteHtmlText(stream, s);

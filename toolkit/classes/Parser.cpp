@@ -26,13 +26,6 @@ const char* const SUnterminatedString = "Unterminated string";
 const char* const STextTooLarge = "Text too large";
 
 bool IsAlpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-int HexValue(char c) {
-  if (IsDigit(c)) return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 }  // namespace
 
 TK_IMPLEMENT_CLASS(TParser, TObject)
@@ -74,7 +67,7 @@ char TParser::NextToken() {
   const char c = FText[FPos];
   if (IsAlpha(c)) {
     const size_t start = FPos;
-    while (FPos < FText.size() && (IsAlpha(FText[FPos]) || IsDigit(FText[FPos]))) ++FPos;
+    while (FPos < FText.size() && (IsAlpha(FText[FPos]) || IsDecimalChar(FText[FPos]))) ++FPos;
     FTokenString = FText.substr(start, FPos - start);
     return FToken = toSymbol;
   }
@@ -82,8 +75,8 @@ char TParser::NextToken() {
     ReadString();
     return FToken;
   }
-  if (c == '$' || IsDigit(c) ||
-      (c == '-' && FPos + 1 < FText.size() && (IsDigit(FText[FPos + 1]) || FText[FPos + 1] == '$'))) {
+  if (c == '$' || IsDecimalChar(c) ||
+      (c == '-' && FPos + 1 < FText.size() && (IsDecimalChar(FText[FPos + 1]) || FText[FPos + 1] == '$'))) {
     ReadNumber();
     return FToken;
   }
@@ -133,8 +126,8 @@ void TParser::ReadString() {
       int digits = 0;
       const bool hex = FPos < FText.size() && FText[FPos] == '$';
       if (hex) ++FPos;
-      while (FPos < FText.size() && (hex ? HexValue(FText[FPos]) >= 0 : IsDigit(FText[FPos]))) {
-        code = code * (hex ? 16 : 10) + (hex ? HexValue(FText[FPos]) : FText[FPos] - '0');
+      while (FPos < FText.size() && (hex ? HexDigitValue(FText[FPos]) >= 0 : IsDecimalChar(FText[FPos]))) {
+        code = code * (hex ? 16 : 10) + (hex ? HexDigitValue(FText[FPos]) : FText[FPos] - '0');
         ++digits;
         ++FPos;
         if (code > 0xFFFF) Error(SInvalidString);
@@ -165,28 +158,29 @@ void TParser::ReadNumber() {
   if (FText[FPos] == '-') ++FPos;
   if (FPos < FText.size() && FText[FPos] == '$') {
     ++FPos;
-    while (FPos < FText.size() && HexValue(FText[FPos]) >= 0) ++FPos;
+    while (FPos < FText.size() && HexDigitValue(FText[FPos]) >= 0) ++FPos;
   } else {
-    while (FPos < FText.size() && IsDigit(FText[FPos])) ++FPos;
-    if (FPos + 1 < FText.size() && FText[FPos] == '.' && IsDigit(FText[FPos + 1])) {
+    while (FPos < FText.size() && IsDecimalChar(FText[FPos])) ++FPos;
+    if (FPos + 1 < FText.size() && FText[FPos] == '.' && IsDecimalChar(FText[FPos + 1])) {
       isFloat = true;
       ++FPos;
-      while (FPos < FText.size() && IsDigit(FText[FPos])) ++FPos;
+      while (FPos < FText.size() && IsDecimalChar(FText[FPos])) ++FPos;
     }
     if (FPos < FText.size() && (FText[FPos] == 'e' || FText[FPos] == 'E')) {
       size_t p = FPos + 1;
       if (p < FText.size() && (FText[p] == '+' || FText[p] == '-')) ++p;
-      if (p < FText.size() && IsDigit(FText[p])) {
+      if (p < FText.size() && IsDecimalChar(FText[p])) {
         isFloat = true;
         FPos = p;
-        while (FPos < FText.size() && IsDigit(FText[FPos])) ++FPos;
+        while (FPos < FText.size() && IsDecimalChar(FText[FPos])) ++FPos;
       }
     }
   }
   FTokenString = FText.substr(start, FPos - start);
   if (FPos < FText.size()) {
     const char suffix = static_cast<char>(FText[FPos] | 0x20);
-    const bool alone = FPos + 1 >= FText.size() || !(IsAlpha(FText[FPos + 1]) || IsDigit(FText[FPos + 1]));
+    const bool alone =
+        FPos + 1 >= FText.size() || !(IsAlpha(FText[FPos + 1]) || IsDecimalChar(FText[FPos + 1]));
     if ((suffix == 's' || suffix == 'c' || suffix == 'd') && alone &&
         FTokenString.find('$') == AnsiString::npos) {
       FFloatType = suffix;
@@ -266,8 +260,8 @@ std::vector<Byte> TParser::HexToBinary() {
       FToken = '}';
       return bytes;
     }
-    const int high = HexValue(FText[FPos]);
-    const int low = FPos + 1 < FText.size() ? HexValue(FText[FPos + 1]) : -1;
+    const int high = HexDigitValue(FText[FPos]);
+    const int low = FPos + 1 < FText.size() ? HexDigitValue(FText[FPos + 1]) : -1;
     if (high < 0 || low < 0) Error(SInvalidBinary);
     bytes.push_back(static_cast<Byte>(high * 16 + low));
     FPos += 2;

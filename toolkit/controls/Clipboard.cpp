@@ -3,7 +3,9 @@
 
 #include <cstring>
 #include <memory>
+#include <span>
 
+#include "toolkit/controls/LockedBlock.h"
 #include "toolkit/controls/Window.h"
 #include "toolkit/graphics/GraphicRegistry.h"
 #include "toolkit/graphics/Picture.h"
@@ -27,35 +29,14 @@ namespace {
 constexpr int kOpenAttempts = 10;
 constexpr DWORD kOpenRetryMs = 10;
 
-// A global block locked for a scope; its bytes as the system sizes them.
-class TLockedBlock {
- public:
-  explicit TLockedBlock(HANDLE block) : block_(block) {
-    if (block_) data_ = static_cast<const Byte*>(GlobalLock(block_));
-    if (data_) size_ = GlobalSize(block_);
-  }
-  ~TLockedBlock() {
-    if (data_) GlobalUnlock(block_);
-  }
-  TLockedBlock(const TLockedBlock&) = delete;
-  TLockedBlock& operator=(const TLockedBlock&) = delete;
-
-  const Byte* Data() const { return data_; }
-  size_t Size() const { return size_; }
-
- private:
-  HANDLE block_;
-  const Byte* data_ = nullptr;
-  size_t size_ = 0;
-};
-
 // The characters of a NUL-terminated text block, never reading past its end.
 template <class Char>
 std::basic_string<Char> TextOfBlock(HANDLE block) {
   TLockedBlock locked(block);
-  if (!locked.Data()) return {};
-  const auto* chars = reinterpret_cast<const Char*>(locked.Data());
-  const size_t count = locked.Size() / sizeof(Char);
+  const std::span<const Byte> bytes = locked.Span();
+  if (bytes.empty()) return {};
+  const auto* chars = reinterpret_cast<const Char*>(bytes.data());
+  const size_t count = bytes.size() / sizeof(Char);
   size_t length = 0;
   while (length < count && chars[length] != 0) ++length;
   return std::basic_string<Char>(chars, length);
@@ -169,8 +150,8 @@ void TClipboard::SetBuffer(Word format, const void* buffer, size_t size) {
 std::vector<Byte> TClipboard::GetBuffer(Word format) {
   TOpenBracket open(*this);
   TLockedBlock locked(GetClipboardData(format));
-  if (!locked.Data()) return {};
-  return std::vector<Byte>(locked.Data(), locked.Data() + locked.Size());
+  const std::span<const Byte> bytes = locked.Span();
+  return std::vector<Byte>(bytes.begin(), bytes.end());
 }
 
 AnsiString TClipboard::AsText() {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "toolkit/controls/Clipboard.h"
+#include "toolkit/controls/LockedBlock.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/ShellDropBlocks.h"
 
@@ -23,28 +24,6 @@ static_assert(sizeof(FILEDESCRIPTORA) == kFileDescriptorSize &&
 static_assert(sizeof(DROPFILES) == kDropFilesHeaderSize &&
                   offsetof(DROPFILES, fWide) == kDropFilesWideFlagOffset,
               "the file list header other programs write");
-
-// A global block's bytes, locked for a scope; empty when the block cannot be locked.
-class TBlockBytes {
- public:
-  explicit TBlockBytes(HGLOBAL block) : block_(block) {
-    if (block_) data_ = static_cast<const Byte*>(GlobalLock(block_));
-    if (data_) size_ = GlobalSize(block_);
-  }
-  ~TBlockBytes() {
-    if (data_) GlobalUnlock(block_);
-  }
-  TBlockBytes(const TBlockBytes&) = delete;
-  TBlockBytes& operator=(const TBlockBytes&) = delete;
-  std::span<const Byte> Span() const {
-    return data_ ? std::span<const Byte>(data_, size_) : std::span<const Byte>();
-  }
-
- private:
-  HGLOBAL block_;
-  const Byte* data_ = nullptr;
-  size_t size_ = 0;
-};
 
 }  // namespace
 
@@ -83,22 +62,22 @@ HGLOBAL MakeDropFiles(const std::vector<WideString>& files) {
 }
 
 std::vector<WideString> ReadDropFiles(HGLOBAL block) {
-  TBlockBytes bytes(block);
+  TLockedBlock bytes(block);
   return ParseDropFiles(bytes.Span());
 }
 
 std::vector<AnsiString> ReadFileGroupDescriptor(HGLOBAL block) {
-  TBlockBytes bytes(block);
+  TLockedBlock bytes(block);
   return ParseFileGroupDescriptor(bytes.Span());
 }
 
 AnsiString ReadUrl(HGLOBAL block) {
-  TBlockBytes bytes(block);
+  TLockedBlock bytes(block);
   return ParseNulTerminatedText(bytes.Span());
 }
 
 std::vector<Byte> ReadGlobalBlock(HGLOBAL block) {
-  TBlockBytes bytes(block);
+  TLockedBlock bytes(block);
   return std::vector<Byte>(bytes.Span().begin(), bytes.Span().end());
 }
 

@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "toolkit/platform/win32/Interop.h"
+
 namespace tk {
 
 namespace {
@@ -27,31 +29,24 @@ struct TThemeServices::Api {
   TSetWindowTheme SetWindowTheme = nullptr;
 };
 
-namespace {
-template <class F>
-void Bind(HMODULE library, F& fn, const char* name) {
-  fn = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-}
-}  // namespace
-
 TThemeServices::TThemeServices() : library_(LoadLibraryA("uxtheme.dll")), api_(std::make_unique<Api>()) {
   if (!library_) return;
-  Bind(library_, api_->OpenThemeData, "OpenThemeData");
-  Bind(library_, api_->CloseThemeData, "CloseThemeData");
-  Bind(library_, api_->DrawThemeBackground, "DrawThemeBackground");
-  Bind(library_, api_->DrawThemeText, "DrawThemeText");
-  Bind(library_, api_->DrawThemeIcon, "DrawThemeIcon");
-  Bind(library_, api_->DrawThemeParentBackground, "DrawThemeParentBackground");
-  Bind(library_, api_->GetThemeBackgroundContentRect, "GetThemeBackgroundContentRect");
-  Bind(library_, api_->IsThemeActive, "IsThemeActive");
-  Bind(library_, api_->IsAppThemed, "IsAppThemed");
+  platform::win32::BindProc(library_, api_->OpenThemeData, "OpenThemeData");
+  platform::win32::BindProc(library_, api_->CloseThemeData, "CloseThemeData");
+  platform::win32::BindProc(library_, api_->DrawThemeBackground, "DrawThemeBackground");
+  platform::win32::BindProc(library_, api_->DrawThemeText, "DrawThemeText");
+  platform::win32::BindProc(library_, api_->DrawThemeIcon, "DrawThemeIcon");
+  platform::win32::BindProc(library_, api_->DrawThemeParentBackground, "DrawThemeParentBackground");
+  platform::win32::BindProc(library_, api_->GetThemeBackgroundContentRect, "GetThemeBackgroundContentRect");
+  platform::win32::BindProc(library_, api_->IsThemeActive, "IsThemeActive");
+  platform::win32::BindProc(library_, api_->IsAppThemed, "IsAppThemed");
   if (!api_->OpenThemeData || !api_->CloseThemeData || !api_->DrawThemeBackground || !api_->IsThemeActive ||
       !api_->IsAppThemed) {
     FreeLibrary(library_);
     library_ = nullptr;
     return;
   }
-  Bind(library_, api_->SetWindowTheme, "SetWindowTheme");
+  platform::win32::BindProc(library_, api_->SetWindowTheme, "SetWindowTheme");
 }
 
 TThemeServices::TSetWindowTheme TThemeServices::SetWindowThemeFunction() const {
@@ -75,7 +70,7 @@ int TThemeServices::CommonControlsVersion() {
     DWORD cbSize, dwMajorVersion, dwMinorVersion, dwBuildNumber, dwPlatformID;
   };
   HRESULT(WINAPI * getVersion)(DllVersionInfo*) = nullptr;
-  Bind(comctl, getVersion, "DllGetVersion");
+  platform::win32::BindProc(comctl, getVersion, "DllGetVersion");
   DllVersionInfo info{sizeof(DllVersionInfo), 0, 0, 0, 0};
   if (!getVersion || getVersion(&info) < 0) return 4;
   return static_cast<int>(info.dwMajorVersion);

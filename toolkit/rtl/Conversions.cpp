@@ -10,6 +10,7 @@
 
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/FormatSettings.h"
+#include "toolkit/rtl/StrUtils.h"
 
 namespace tk {
 
@@ -21,13 +22,6 @@ namespace {
 size_t SkipBlanks(std::string_view s, size_t i) {
   while (i < s.size() && s[i] == ' ') ++i;
   return i;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
 }
 
 // Parses the whole of `s` as an integer of `bits` bits (32 or 64) by the rules in the header.
@@ -48,7 +42,7 @@ bool ParseInteger(std::string_view s, int bits, Int64& value) {
   const unsigned base = hex ? 16 : 10;
   std::uint64_t v = 0;
   for (; i < s.size(); ++i) {
-    const int d = hex ? HexDigit(s[i]) : (s[i] >= '0' && s[i] <= '9' ? s[i] - '0' : -1);
+    const int d = hex ? HexDigitValue(s[i]) : (IsDecimalChar(s[i]) ? s[i] - '0' : -1);
     if (d < 0) return false;
     if (v > (limit - static_cast<unsigned>(d)) / base) return false;
     v = v * base + static_cast<unsigned>(d);

@@ -14,6 +14,15 @@ namespace tk {
 
 // A blank or control character: a byte <= 0x20 (NUL included).
 inline bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+// An ASCII digit "0".."9".
+inline bool IsDecimalChar(char c) { return c >= '0' && c <= '9'; }
+// The value of a hexadecimal digit of either case; -1 for any other byte.
+inline int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
 
 // Remove blanks and control characters (IsBlank) at both ends, the start or the end.
 AnsiString Trim(std::string_view s);

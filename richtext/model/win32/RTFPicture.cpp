@@ -16,6 +16,7 @@
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/Owned.h"
+#include "toolkit/rtl/StrUtils.h"
 
 namespace tk {
 
@@ -24,8 +25,6 @@ namespace {
 constexpr size_t kBmpFileHeaderDigits = 28;    // the 14-byte file header RTF leaves out
 constexpr size_t kPlaceableHeaderDigits = 44;  // the 22-byte header of a placeable metafile
 constexpr int kTwipsPerScreenPixel = 15;       // the goal sizes of bitmaps are taken at 96 dpi
-
-AnsiString Int(Longint v) { return AnsiString(std::to_string(v)); }
 
 Longint RoundTo(double v) { return static_cast<Longint>(std::nearbyint(v)); }
 
@@ -37,15 +36,16 @@ void WriteBitmap(TStream* stream, TBitmap* bitmap) {
   if (h >= 2)
     rowBytes = static_cast<Longint>(
         std::llabs(static_cast<char*>(bitmap->ScanLine(1)) - static_cast<char*>(bitmap->ScanLine(0))));
-  WriteStreamString(stream, "\\dibitmap0\\wbmwidthbytes" + Int(rowBytes) + "\\picw" + Int(w) + "\\pich" +
-                                Int(h) + "\\picwgoal" + Int(w * kTwipsPerScreenPixel) + "\\pichgoal" +
-                                Int(h * kTwipsPerScreenPixel) + " ");
+  WriteStreamString(stream, "\\dibitmap0\\wbmwidthbytes" + IntToStr(rowBytes) + "\\picw" + IntToStr(w) +
+                                "\\pich" + IntToStr(h) + "\\picwgoal" + IntToStr(w * kTwipsPerScreenPixel) +
+                                "\\pichgoal" + IntToStr(h * kTwipsPerScreenPixel) + " ");
   if (hex.size() > kBmpFileHeaderDigits)
     WriteStreamString(stream, std::string_view(hex).substr(kBmpFileHeaderDigits));
 }
 
 void WriteMetafile(TStream* stream, TMetafile* metafile, bool asWmf, const char* wmfKeyword) {
-  const AnsiString size = "\\picw" + Int(metafile->MMWidth()) + "\\pich" + Int(metafile->MMHeight()) + " ";
+  const AnsiString size =
+      "\\picw" + IntToStr(metafile->MMWidth()) + "\\pich" + IntToStr(metafile->MMHeight()) + " ";
   if (!asWmf) {
     WriteStreamString(stream, "\\emfblip" + size + GraphicToHex(metafile));
     return;
@@ -97,7 +97,7 @@ void WriteRTFPicture(TStream* stream, TGraphic* graphic, double twipsPerPixel, L
     if (shown <= 0 || own <= 0) return;
     double base = own;
     if (wmf && mm > 0 && twipsPerPixel > 0) base = std::nearbyint(mm * 72.0 / (twipsPerPixel * 127));
-    if (base > 0) WriteStreamString(stream, keyword + Int(RoundTo(shown * 100.0 / base)));
+    if (base > 0) WriteStreamString(stream, keyword + IntToStr(RoundTo(shown * 100.0 / base)));
   };
   scale(width, graphic->Width(), metafile ? metafile->MMWidth() : 0, "\\picscalex");
   scale(height, graphic->Height(), metafile ? metafile->MMHeight() : 0, "\\picscaley");
@@ -106,8 +106,8 @@ void WriteRTFPicture(TStream* stream, TGraphic* graphic, double twipsPerPixel, L
   } else if (metafile) {
     WriteMetafile(stream, metafile, wmf, "\\wmetafile8");
   } else if (dynamic_cast<TJPEGImage*>(graphic) && options.Contains(rprtfSaveJpegAsJpeg)) {
-    WriteStreamString(stream, "\\jpegblip\\picw" + Int(graphic->Width()) + "\\pich" + Int(graphic->Height()) +
-                                  " " + GraphicToHex(graphic));
+    WriteStreamString(stream, "\\jpegblip\\picw" + IntToStr(graphic->Width()) + "\\pich" +
+                                  IntToStr(graphic->Height()) + " " + GraphicToHex(graphic));
   } else if (options.Contains(rprtfSaveBitmapDefault)) {
     WriteBitmap(stream, ToBitmap(graphic).get());
   } else {

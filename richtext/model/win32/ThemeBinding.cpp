@@ -1,6 +1,7 @@
 // Run-time binding of the theme library.
 #include "richtext/model/win32/ThemeBinding.h"
 
+#include "toolkit/platform/win32/Interop.h"
 #include "toolkit/rtl/SysInfo.h"
 #include "toolkit/rtl/UnitRegistry.h"
 
@@ -9,11 +10,6 @@ namespace tk {
 TRPThemeFunctions RPThemes;
 
 namespace {
-
-template <class F>
-void Bind(HMODULE library, F& fn, const char* name) {
-  fn = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-}
 
 // Before XP the system has no visual styles, and a library of that name there is not the one we want.
 bool SystemHasThemes() {
@@ -29,15 +25,16 @@ TRPThemeFunctions BindThemeFunctions() {
   if (!SystemHasThemes()) return f;
   f.Library = LoadLibraryA("uxtheme.dll");
   if (!f.Library) return f;
-  Bind(f.Library, f.IsThemeActive, "IsThemeActive");
-  Bind(f.Library, f.IsAppThemed, "IsAppThemed");
-  Bind(f.Library, f.OpenThemeData, "OpenThemeData");
-  Bind(f.Library, f.CloseThemeData, "CloseThemeData");
-  Bind(f.Library, f.DrawThemeParentBackground, "DrawThemeParentBackground");
-  Bind(f.Library, f.DrawThemeText, "DrawThemeText");
-  Bind(f.Library, f.DrawThemeEdge, "DrawThemeEdge");
-  Bind(f.Library, f.DrawThemeBackground, "DrawThemeBackground");
-  Bind(f.Library, f.IsThemeBackgroundPartiallyTransparent, "IsThemeBackgroundPartiallyTransparent");
+  platform::win32::BindProc(f.Library, f.IsThemeActive, "IsThemeActive");
+  platform::win32::BindProc(f.Library, f.IsAppThemed, "IsAppThemed");
+  platform::win32::BindProc(f.Library, f.OpenThemeData, "OpenThemeData");
+  platform::win32::BindProc(f.Library, f.CloseThemeData, "CloseThemeData");
+  platform::win32::BindProc(f.Library, f.DrawThemeParentBackground, "DrawThemeParentBackground");
+  platform::win32::BindProc(f.Library, f.DrawThemeText, "DrawThemeText");
+  platform::win32::BindProc(f.Library, f.DrawThemeEdge, "DrawThemeEdge");
+  platform::win32::BindProc(f.Library, f.DrawThemeBackground, "DrawThemeBackground");
+  platform::win32::BindProc(f.Library, f.IsThemeBackgroundPartiallyTransparent,
+                            "IsThemeBackgroundPartiallyTransparent");
   return f;
 }
 

@@ -14,9 +14,6 @@ namespace {
 // DrawMode's bits.
 constexpr Word kStretch = 1, kNoneInStateZero = 2, kFillCentre = 4;
 
-// Inclusive: the last column and row.
-TRect LastPixels(const TRect& r) { return TRect{r.Left, r.Top, r.Right - 1, r.Bottom - 1}; }
-
 bool IsCorner(TNineSlicePart part) {
   using P = TNineSlicePart;
   return part == P::TopLeft || part == P::TopRight || part == P::BottomLeft || part == P::BottomRight;

@@ -25,6 +25,8 @@ void CopyMaskedRect(const TRect& dstRect, const TRect& srcRect, TBitmap* dst, TB
                     const TsBackgroundCache& cache, bool fillFromCache, int maskOffset);
 void CopyMaskedRectAlpha(const TRect& dstRect, const TRect& srcRect, TBitmap* dst, TBitmap* src,
                          const TsBackgroundCache& cache, int maskOffset);
+// The inclusive form of `r`: Right and Bottom its last column and row.
+inline TRect LastPixels(const TRect& r) { return TRect{r.Left, r.Top, r.Right - 1, r.Bottom - 1}; }
 // Source rectangles inclusive.
 void CopyTransparentRect(TBitmap* dst, TBitmap* src, int x, int y, const TRect& srcRect, TColor key,
                          const TsBackgroundCache& cache, bool fillFromCache);

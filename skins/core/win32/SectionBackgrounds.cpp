@@ -11,6 +11,7 @@
 #include "skins/core/win32/ScratchBitmaps.h"
 #include "skins/core/win32/SkinManager.h"
 #include "toolkit/graphics/Canvas.h"
+#include "toolkit/rtl/Rect.h"
 
 namespace tk {
 
@@ -43,8 +44,6 @@ struct TPainting {
   TsBackgroundCache Behind;  // what lies behind, in the coordinates of the bitmap painted
 };
 
-bool IsEmpty(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
-TRect Inclusive(const TRect& r) { return TRect{r.Left, r.Top, r.Right - 1, r.Bottom - 1}; }
 TLayers ReadLayers(const TsSkinModel& model, int sectionIndex, const AnsiString& sectionName, bool hot,
                    int patternIndex, int hotPatternIndex, TColor customColor) {
   const TsGeneralData& section = model.GeneralData()[size_t(sectionIndex)];
@@ -121,7 +120,7 @@ bool PaintPatternLayer(TBitmap* target, const TRect& area, const TPainting& p) {
   } else if (l.Item && l.Item->MaskKind == 0) {
     PaintPattern(target->Canvas(), rest, nullptr, l.Item->DrawMode, l.Item);
   }
-  if (!IsEmpty(rest)) FillRectWithAlpha(target, rest, l.Color, 0xFF);
+  if (!IsRectEmpty(rest)) FillRectWithAlpha(target, rest, l.Color, 0xFF);
   return l.Picture || l.Item;
 }
 
@@ -172,7 +171,7 @@ void PaintLayers(TBitmap* target, const TRect& area, const TPainting& p) {
   if (sum == 0)
     FillColor(target, area, p);
   else if (sum < 100)
-    BlendRectWithColor(target, Inclusive(area), sum, l.Color);
+    BlendRectWithColor(target, LastPixels(area), sum, l.Color);
 }
 
 // `r` of `bmp` takes what lies behind it: the cache's pixels, or its colour.
@@ -214,7 +213,7 @@ bool Prepare(TsSkinManager*& manager, int sectionIndex, TBitmap* bmp, TRect& r) 
   r.Top = std::max<Longint>(r.Top, 0);
   r.Right = std::min<Longint>(r.Right, bmp->Width());
   r.Bottom = std::min<Longint>(r.Bottom, bmp->Height());
-  return !IsEmpty(r);
+  return !IsRectEmpty(r);
 }
 
 bool IsHot(const TsSkinModel& model, int sectionIndex, int state) {

@@ -14,8 +14,6 @@ namespace tk {
 
 namespace {
 
-bool BeingDestroyed(const TComponent* c) { return c->ComponentState().Contains(csDestroying); }
-
 // A form without a window gets the record through its WindowProc, as BroadcastToControls gives it to a
 // windowed control without one.
 void Deliver(TCustomForm* form, const TMessage& msg) {

@@ -8,11 +8,9 @@
 
 namespace tk {
 
-namespace {
-
-bool BeingDestroyed(const TControl* control) { return control->ComponentState().Contains(csDestroying); }
-
-}  // namespace
+bool BeingDestroyed(const TComponent* component) {
+  return component->ComponentState().Contains(csDestroying);
+}
 
 TSkinRoutineServices& SkinRoutineServices() {
   static TSkinRoutineServices services;

@@ -12,6 +12,7 @@
 
 namespace tk {
 
+class TComponent;
 class TControl;
 class TsSkinProvider;
 class TWinControl;
@@ -24,6 +25,9 @@ struct TSkinRoutineServices {
   bool (*ProviderBorderWindow)(TsSkinProvider* provider, TPoint& clientOffset) = nullptr;
 };
 TSkinRoutineServices& SkinRoutineServices();
+
+// csDestroying: a component being destroyed takes no command.
+bool BeingDestroyed(const TComponent* component);
 
 // SendMessage of the command to `wnd`; its answer.
 LRESULT SendSkinCommand(HWND wnd, TSkinCommand command, LPARAM lParam);

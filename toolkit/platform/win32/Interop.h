@@ -18,6 +18,12 @@ inline THandle FromHandle(HANDLE handle) { return reinterpret_cast<THandle>(hand
 inline HMODULE ToModule(THandle module) { return reinterpret_cast<HMODULE>(module); }
 inline THandle FromModule(HMODULE module) { return reinterpret_cast<THandle>(module); }
 
+// The routine `name` of `module` as the function pointer type of `fn`; nil when the module has none.
+template <class F>
+void BindProc(HMODULE module, F& fn, const char* name) {
+  fn = reinterpret_cast<F>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
+}
+
 inline LPCWSTR WideArg(const WideString& s) { return reinterpret_cast<LPCWSTR>(s.c_str()); }
 // A text as the LPARAM of a message that takes a wide string.
 inline LPARAM WideParam(const WideString& s) { return reinterpret_cast<LPARAM>(s.c_str()); }
