@@ -133,10 +133,9 @@ echo "ok: the handlers survive their windows"
 # with TrackPopupMenu and dialogs from their buttons, each found by a timer in the program and ended. Its
 # screenshot stays beside the other as skins-sample-menus.png.
 SCREENSHOT=1 run_sample menus folder "$skins/TestSkin" --menus-dialogs-check
-# The open dialog's file list shows its horizontal bar in the system's look until it is first scrolled: a
-# known fault whose mend is on its way. The lead sets this to skin as the mend merges; the check fails on
-# either look but the one named here.
-openListBar=system
+# The open dialog's file list shows its horizontal bar in the skin's look from its first paint, where the
+# list lays its items out and sets its bars; the check fails on either look but the one named here.
+openListBar=skin
 convert "$out/screen.ppm" skins-sample-menus.png
 expected='mdi children 2 client TskMDIWnd window-menu-lists 1
 frame served 1

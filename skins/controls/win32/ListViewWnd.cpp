@@ -217,6 +217,11 @@ void TskListViewWnd::HandleAfterBase(TMessage& Message) {
     case LVM_INSERTITEMW:
       if (!SkinData->IsUpdating) RefreshScrollInfo(true);
       return;
+    case WM_PAINT:
+      // A list lays its items out on its first paint and sets its scroll bars then, where the system draws
+      // its own bars over ours whether or not the information changed.
+      RefreshScrollInfo(true);
+      return;
     case WM_LBUTTONUP:
       ReleaseCapture();
       return;

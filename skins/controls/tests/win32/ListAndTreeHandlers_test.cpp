@@ -12,9 +12,12 @@
 #include "skins/controls/tests/win32/RecordingWindows.h"
 #include "skins/controls/win32/HandlerWindowProc.h"
 #include "skins/controls/win32/ListViewWnd.h"
+#include "skins/controls/win32/ScrollBar.h"
+#include "skins/controls/win32/ScrollBarRects.h"
 #include "skins/controls/win32/ScrollTracking.h"
 #include "skins/controls/win32/TreeWnd.h"
 #include "skins/core/SkinModel.h"
+#include "skins/core/tests/win32/TestSkinPixels.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/ListView.h"
@@ -308,6 +311,48 @@ TEST_F(ListAndTreeHandlers, ReportFollowsTheDraggedThumb) {
     SendMessageW(list, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, r.position), 0);
     EXPECT_EQ(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), r.top);
   });
+}
+
+// A list whose items need a horizontal bar from the start shows the skin's bar from its first paint: the
+// list lays its items out then and sets its bars, which the system draws in its own look.
+TEST_F(ListAndTreeHandlers, AListsFirstPaintShowsTheSkinsBar) {
+  form_->Show();
+  HWND list = Foreign(WC_LISTVIEWW, L"", LVS_LIST, nullptr, 300, 150);
+  for (int i = 0; i < 60; ++i) {
+    std::wstring text = L"Item " + std::to_wstring(i);
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = i;
+    item.pszText = text.data();
+    SendMessageW(list, LVM_INSERTITEMW, 0, LPARAM(&item));
+  }
+  TskMainWnd* created = Create<TskListViewWnd>(list, nullptr, nullptr, AnsiString("EDIT"), true);
+  ScopeGuard detach([&] { DetachWndHandler(list, /*freeIt=*/true, /*frameChanged=*/false, created); });
+  auto* handler = static_cast<TskListViewWnd*>(created);
+  UpdateWindow(list);
+  ASSERT_TRUE(handler->HorzBar && handler->HorzBar->Shown);
+  const TRect bar = GetHorzBarRect(list);
+  const int arrow = GetScrollBarMetric(handler->HorzBar.get(), 0, /*fromSkin=*/true);
+  RECT w{};
+  GetWindowRect(list, &w);
+  // What the window shows at screen point `p`, read back from its window DC.
+  const auto shown = [&](TPoint p) {
+    TOwned<TBitmap> copy = CreateBmp32(1, 1);
+    HDC dc = GetWindowDC(list);
+    BitBlt(copy->Canvas()->Handle(), 0, 0, 1, 1, dc, p.X - w.left, p.Y - w.top, SRCCOPY);
+    ReleaseDC(list, dc);
+    GdiFlush();
+    return ReadPixel32(copy.get(), 0, 0) & 0xFFFFFF;
+  };
+  struct Row {
+    const char* name;
+    TPoint at;
+    const char* section;
+  } rows[] = {
+      {"right arrow", TPoint{bar.Right - 2, bar.Bottom - 2}, "SCROLLBTNRIGHT"},
+      {"track after the thumb", TPoint{bar.Right - arrow - 3, (bar.Top + bar.Bottom) / 2}, "SCROLLBAR2H"},
+  };
+  ForEachRow(rows, [&](const Row& r) { EXPECT_EQ(shown(r.at), skintests::SectionPixel(r.section, 0)); });
 }
 
 // A tree erases to its section's colour and shows its system colour again when the skin goes.
