@@ -13,24 +13,24 @@ namespace tk {
 // when the block is nil or cannot be locked.
 class TLockedBlock {
  public:
-  explicit TLockedBlock(HGLOBAL block) : block_(block) {
-    if (block_) data_ = static_cast<const Byte*>(GlobalLock(block_));
-    if (data_) size_ = GlobalSize(block_);
+  explicit TLockedBlock(HGLOBAL block) : FBlock(block) {
+    if (FBlock) FData = static_cast<const Byte*>(GlobalLock(FBlock));
+    if (FData) FSize = GlobalSize(FBlock);
   }
   ~TLockedBlock() {
-    if (data_) GlobalUnlock(block_);
+    if (FData) GlobalUnlock(FBlock);
   }
   TLockedBlock(const TLockedBlock&) = delete;
   TLockedBlock& operator=(const TLockedBlock&) = delete;
 
   std::span<const Byte> Span() const {
-    return data_ ? std::span<const Byte>(data_, size_) : std::span<const Byte>();
+    return FData ? std::span<const Byte>(FData, FSize) : std::span<const Byte>();
   }
 
  private:
-  HGLOBAL block_;
-  const Byte* data_ = nullptr;
-  size_t size_ = 0;
+  HGLOBAL FBlock;
+  const Byte* FData = nullptr;
+  size_t FSize = 0;
 };
 
 }  // namespace tk
