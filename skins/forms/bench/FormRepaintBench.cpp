@@ -1,7 +1,9 @@
 // Benchmark, on real windows under Wine: the skins sample's main form with its thirty button-family
 // controls, skinned by the generated test skin (its manager, its form provider and the controls' handlers),
 // beside the same form never skinned, both shown one above the other in the same run and taking turns:
-//   - the first paint: a form just made is shown, and everything it paints and queues is done;
+//   - the first paint: a form just made is shown, and everything it paints and queues is done, in wall time
+//     and in the program's processor time; here the never-skinned form is made and shown alone, while no
+//     skin manager lives, as a program without skins makes it;
 //   - a resize step: the form a few pixels larger in both directions, as a drag of its corner makes it,
 //     painted anew;
 //   - a full repaint of each (frame, client and every control, all painted before RedrawWindow returns)
@@ -14,6 +16,7 @@
 // packed file and apply it to the form, the repaint it makes included, with the share of applying and
 // repainting alone. tools/bench.sh runs it on one CPU, with its Wine server and display (why is said there).
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -37,7 +40,7 @@ using sample::TSampleMainForm;
 
 constexpr int kWarmUps = 5;
 constexpr int kTurns = 41;
-constexpr int kFirstPaintTurns = 11;
+constexpr int kFirstPaintTurns = 21;
 constexpr int kResizeWarmUps = 3;
 constexpr int kResizeTurns = 15;
 constexpr int kResizeStep = 3;  // pixels, in width and height
@@ -217,25 +220,72 @@ void PlaceForms(TForm* skinned, TForm* twin) {
   twin->SetBounds(0, TwinTop(skinned->Height()), twin->Width(), twin->Height());
 }
 
-// First paints of a pair of forms made anew for each turn, each shown first in every other turn; false
-// when a pair would compare nothing.
+// The processor time the program has taken so far, its own threads' (user and kernel); the Wine server's
+// and the display's work for it are not in it.
+double ProcessCpuSeconds() {
+  FILETIME created{}, ended{}, kernel{}, user{};
+  GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user);
+  const auto seconds = [](const FILETIME& t) {
+    return double((std::uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime) * 1e-7;
+  };
+  return seconds(kernel) + seconds(user);
+}
+
+// One side of a first-paint turn: a form made anew at the top left of the screen, shown and freed; the
+// wall and processor seconds of its show. False when the form is not what the side compares (served
+// wholly, or not at all).
+bool FirstPaintOf(bool skinned, double& wall, double& cpu) {
+  TOwned<TSampleMainForm> form =
+      skinned ? MakeSkinnedForm() : Own(Create<TSampleMainForm>(nullptr, TSampleMainForm::NeverSkinned));
+  form->SetBounds(0, 0, form->Width(), form->Height());
+  HandleQueuedMessages();
+  const double before = ProcessCpuSeconds();
+  wall = ShowSeconds(form.get());
+  cpu = ProcessCpuSeconds() - before;
+  if (skinned && !form->Manager()->Active()) {
+    std::printf("the generated skin did not load\n");
+    return false;
+  }
+  bool sound = Served(form->Handle()) == skinned;
+  for (const sample::TSampleWindow& w : form->Windows()) sound = sound && Served(w.Wnd) == skinned;
+  if (!sound)
+    std::printf("the %s form is not what it is measured as\n", skinned ? "skinned" : "never-skinned");
+  form.reset();
+  HandleQueuedMessages();
+  return sound;
+}
+
+// First paints of the skinned form and of the never-skinned one, each made anew for its turn and freed
+// after it, taking turns, each first in every other turn. The never-skinned form is made while no skin
+// manager lives, as a program without skins makes it: with a manager beside it, the manager's thread hook
+// would act on every window it makes, and slow the side it is compared with. False when a turn would
+// compare nothing.
 bool CompareFirstPaints() {
-  std::vector<double> seconds[2];
-  for (int turn = 0; turn < kFirstPaintTurns; ++turn) {
-    TOwned<TSampleMainForm> forms[] = {MakeSkinnedForm(),
-                                       Own(Create<TSampleMainForm>(nullptr, TSampleMainForm::NeverSkinned))};
-    PlaceForms(forms[0].get(), forms[1].get());
-    HandleQueuedMessages();
+  std::vector<double> wall[2], cpu[2];
+  for (int turn = 0; turn < kFirstPaintTurns; ++turn)
     for (int k = 0; k < 2; ++k) {
       const int i = (turn + k) % 2;
-      seconds[i].push_back(ShowSeconds(forms[i].get()));
+      double w = 0, c = 0;
+      if (!FirstPaintOf(/*skinned=*/i == 0, w, c)) return false;
+      wall[i].push_back(w);
+      cpu[i].push_back(c);
     }
-    if (!Comparable(*forms[0], *forms[1])) return false;
-  }
-  HandleQueuedMessages();
-  std::printf("First paint of the sample's main form, just made and shown, median of %d turns under Wine:\n",
+  std::printf(
+      "First paint of the sample's main form, just made and shown (the never-skinned one with no skin "
+      "manager alive), median of %d turns under Wine:\n",
+      kFirstPaintTurns);
+  Report(wall, kGoal);
+  // Wine counts a process's times in ticks of 10 ms, as long as a whole first paint: one turn's figure
+  // says little, the sum of every turn's says how much each side took.
+  double sums[2] = {};
+  for (int i = 0; i < 2; ++i)
+    for (double c : cpu[i]) sums[i] += c;
+  const double ratio = sums[0] / sums[1];
+  std::printf(" processor time of the program, mean of the %d turns (counted in 10 ms ticks):\n",
               kFirstPaintTurns);
-  Report(seconds, kGoal);
+  std::printf("  skinned       %8.2f ms\n", sums[0] * 1e3 / kFirstPaintTurns);
+  std::printf("  never skinned %8.2f ms\n", sums[1] * 1e3 / kFirstPaintTurns);
+  std::printf("  ratio %.2f (goal: within %.1f) %s\n", ratio, kGoal, ratio <= kGoal ? "met" : "NOT MET");
   return true;
 }
 
