@@ -9,6 +9,7 @@
 #include "skins/forms/win32/DialogWnd.h"
 #include "skins/forms/win32/FrameMetrics.h"
 #include "skins/forms/win32/RegionWithHoles.h"
+#include "toolkit/controls/MessageGate.h"
 
 namespace tk {
 
@@ -85,7 +86,7 @@ void TskDialogWnd::BuildRegionParts() {
 
 void TskDialogWnd::ApplyRegion(bool Redraw) {
   if (FBorderKind == DialogBorderKind::dbkNone && !IsIconic(HandledWnd)) return;
-  if (SendMessageW(HandledWnd, kDialogRegionOwnerQuery, kDialogRegionOwnerAnswer, 0) ==
+  if (SendPrivateMessage(HandledWnd, kDialogRegionOwnerQuery, kDialogRegionOwnerAnswer, 0) ==
       LRESULT(kDialogRegionOwnerAnswer))
     return;
   DialogRegionUpdating = true;

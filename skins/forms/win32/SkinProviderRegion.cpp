@@ -7,6 +7,7 @@
 #include "skins/forms/win32/RegionWithHoles.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/controls/MessageGate.h"
 
 namespace tk {
 
@@ -61,8 +62,8 @@ HRGN TsSkinProvider::MakeCornerRegion(int x, int y) {
 }
 
 bool TsSkinProvider::RegionOwnedElsewhere() {
-  return !FirstPaintDone &&
-         SendMessageW(FormWnd(), kRegionOwnerQuery, kRegionOwnerAnswer, 0) == LRESULT(kRegionOwnerAnswer);
+  return !FirstPaintDone && SendPrivateMessage(FormWnd(), kRegionOwnerQuery, kRegionOwnerAnswer, 0) ==
+                                LRESULT(kRegionOwnerAnswer);
 }
 
 HRGN TsSkinProvider::MakeFormRegion() {
