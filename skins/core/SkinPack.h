@@ -16,9 +16,7 @@ namespace tk {
 constexpr Longint MaxPackedNameLength = 260;
 constexpr Longint MaxPackedEntrySize = 64 << 20;
 constexpr Int64 MaxPackedTotalSize = Int64{256} << 20;
-// A skin's text runs to tens of kilobytes (the complete test skin's is 12 KB); 2 MiB leaves room for any
-// real skin while no text a small file inflates to costs a load more than a fraction of a second.
-constexpr Longint MaxPackedOptionsSize = 2 << 20;
+constexpr Longint MaxPackedOptionsSize = 16 << 20;
 
 extern const char* const SNotPackedSkin;  // "Loaded data is not a packed skin file"
 

@@ -129,7 +129,7 @@ TEST(SkinPack, HostilePacksEndTheLoadWithNoPartialSkin) {
        "The packed skin file has an invalid entry size"},
       {"a size above 64 MiB", Pack({{"a.png", "0123456789", (64 << 20) + 1}}),
        "The packed skin file has an invalid entry size"},
-      {"a text above 2 MiB", Pack({{"Options.dat", "x", MaxPackedOptionsSize + 1}}),
+      {"a text above 16 MiB", Pack({{"Options.dat", "x", (16 << 20) + 1}}),
        "The packed skin file has an invalid entry size"},
       {"a size above the data", Pack({{"a.png", "0123456789", 11}}), "Stream read error"},
       {"a stream longer than its size", Pack({{"a.png", "0123456789", 9}}), "data error"},

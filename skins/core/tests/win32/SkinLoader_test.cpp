@@ -472,8 +472,7 @@ TEST(SkinLoader, SmallFilesThatAskForUnboundedWorkLoadOrFailWithinBounds) {
     return text;
   };
   std::string manyLines;
-  while (manyLines.size() + 5 <= size_t{MaxPackedOptionsSize})
-    manyLines += "[a]\r\n";  // within the text's bound
+  while (manyLines.size() + 5 <= (16u << 20)) manyLines += "[a]\r\n";  // within the text's 16 MiB
   struct Row {
     const char* name;
     std::string options;
@@ -483,7 +482,7 @@ TEST(SkinLoader, SmallFilesThatAskForUnboundedWorkLoadOrFailWithinBounds) {
       {"a gradient of the most stops and 25 repeats", repeats(gradient, 25), 27},
       {"... and 1,000 repeats", repeats(gradient, 1000), 1002},
       {"a 1 MiB gradient", repeats(stops((1 << 20) / 20), 0), 0},
-      {"2 MiB of [a] lines", manyLines, 0},
+      {"16 MiB of [a] lines", manyLines, 0},
   };
   testsupport::ForEachRow(rows, [&](const Row& r) {
     TSmallSkin{r.options, {}}.WritePacked(temp.Dir(), "Hostile");
@@ -688,7 +687,7 @@ TEST(SkinLoader, ANetworkPathOrAnOverlongTextEndsTheLoad) {
       {"a device path", "[A]\r\nFRAME=!\\\\?\\UNC\\host\\share\\A.PNG!1!0!2\r\n"},
       {"a master bitmap on a share", "[GLOBALINFO]\r\nMASTERBITMAP=\\\\host\\share\\M.BMP\r\n"},
       {"a picture on a share", "[A]\r\nPATTERN=//host/share/P.JPG\r\n"},
-      {"a text over 2 MiB", "[A]\r\nNOTE=" + std::string(MaxPackedOptionsSize, 'n') + "\r\n"},
+      {"a text over 16 MiB", "[A]\r\nNOTE=" + std::string(16 << 20, 'n') + "\r\n"},
   };
   testsupport::ForEachRow(rows, [&](const Row& r) {
     TLoaderFixture f;
