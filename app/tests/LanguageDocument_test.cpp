@@ -42,8 +42,8 @@ TEST_F(LanguageDocumentTest, EveryInterfaceLanguageHasAWholeBlock) {
     std::set<AnsiString> codes;
     for (const TLanguageEntry& e : block.Languages) codes.insert(e.Code);
     EXPECT_EQ(codes.size(), 73u);  // "auto" and the 72 translation languages
-    // The three texts of failed requests are in some blocks only: the English ones stand in for them.
-    EXPECT_TRUE(block.Texts.size() == 37u || block.Texts.size() == 40u) << block.Texts.size();
+    // Every text, the four of failed requests included.
+    EXPECT_EQ(block.Texts.size(), 41u);
   }
 }
 
