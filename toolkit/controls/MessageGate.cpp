@@ -33,6 +33,7 @@ struct TOwnSend {
   bool Pending;
 };
 thread_local TOwnSend ownSend{};
+thread_local const TAdmittedMessage* admittedMessages = nullptr;
 
 LRESULT CALLBACK DropForgedPosts(int code, WPARAM removal, LPARAM lParam) {
   if (code == HC_ACTION) DropForgedPost(*reinterpret_cast<MSG*>(lParam));
@@ -57,8 +58,22 @@ bool SentByAnotherThread() {
   return (InSendMessageEx(nullptr) & (ISMEX_SEND | ISMEX_NOTIFY | ISMEX_CALLBACK)) != 0;
 }
 
+TAdmittedMessage::TAdmittedMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
+    : FWindow(window), FMsg(msg), FWParam(wParam), FLParam(lParam), FOuter(admittedMessages) {
+  admittedMessages = this;
+}
+
+TAdmittedMessage::~TAdmittedMessage() { admittedMessages = FOuter; }
+
+bool TAdmittedMessage::Names(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) const {
+  return FWindow == window && FMsg == msg && FWParam == wParam && FLParam == lParam;
+}
+
 bool AdmitMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (IsPrivateMessage(msg)) {
+    if (!SentByAnotherThread())
+      for (const TAdmittedMessage* a = admittedMessages; a; a = a->Outer())
+        if (a->Names(window, msg, wParam, lParam)) return true;
     // The system says nothing about who sent a message to a window of this thread, and the same for
     // every message handled while another thread's send is: the toolkit's own sends and posts say it.
     if (ownSend.Pending && ownSend.Window == window && ownSend.Msg == msg && ownSend.WParam == wParam &&

@@ -37,6 +37,26 @@ bool SentByAnotherThread();
 // handler.
 bool AdmitMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 
+// While it lives, the message it names counts as admitted to the procedures below the one that admitted
+// it: a subclass above a toolkit window (the skin engine's) admits a private message once, taking its
+// token, and the window's own procedure, which it calls, gets the same message.
+class TAdmittedMessage {
+ public:
+  TAdmittedMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+  ~TAdmittedMessage();
+  TAdmittedMessage(const TAdmittedMessage&) = delete;
+  TAdmittedMessage& operator=(const TAdmittedMessage&) = delete;
+  bool Names(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) const;
+  const TAdmittedMessage* Outer() const { return FOuter; }
+
+ private:
+  HWND FWindow;
+  UINT FMsg;
+  WPARAM FWParam;
+  LPARAM FLParam;
+  const TAdmittedMessage* FOuter;
+};
+
 // Sends private message `msg` to `window`, a window of this thread, through its window procedure and
 // whatever subclasses it, as this thread's own; nothing is sent to a window of another thread (0).
 LRESULT SendPrivateMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -44,6 +44,8 @@ LRESULT CALLBACK ForeignWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPa
     // Nothing of ours acts on it; the window's own procedure gets it as it would without us.
     result = CallForeignProc(SavedProc(wnd), wnd, msg, wParam, lParam);
   } else if (TskMainWnd* handler = GetWndHandler(wnd)) {
+    // The window's own procedure, which the handler passes the message on to, gets it as admitted.
+    const TAdmittedMessage admitted(wnd, msg, wParam, lParam);
     TMessage message{msg, wParam, lParam, 0};
     GuardedCall(handler, [&] { handler->WndProc(message); });
     result = message.Result;
