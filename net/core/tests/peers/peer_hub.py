@@ -25,6 +25,8 @@ import time
 # that needs them from the first to the last. At 15 minutes the service's stand-in went away in the middle
 # of a 2-core run.
 LIFETIME = 2 * 60 * 60  # seconds
+# How long a start waits for its peers to be ready: several servers, each with three tries of 5 s.
+START_LIMIT = 180  # seconds
 HOLD = 20  # longest a scenario waits for its peer
 
 # Scenarios that other test suites add (see net/tls/tests/peers/tls_peers.py): name -> function of the
@@ -299,13 +301,19 @@ def daemon_main(argv, serve):
                 os._exit(0)
         with open(pidfile, "w") as f:
             f.write("%d\n" % pid)
-        for _ in range(100):
+        # The child starts its servers one after another, each bounded by its own tries; on a loaded
+        # 2-core machine that takes well beyond a few seconds, so wait as long as the child is alive.
+        deadline = time.time() + START_LIMIT
+        while time.time() < deadline:
             if os.path.exists(portfile):
                 failures = tail(said, 200)
                 sys.stderr.write(failures)
                 return 1 if failures else 0
+            if os.waitpid(pid, os.WNOHANG) != (0, 0):
+                sys.stderr.write(tail(said, 200) or "peers: ended before they were ready\n")
+                return 1
             time.sleep(0.05)
-        sys.stderr.write(tail(said, 200) or "peers: not ready in 5 s\n")
+        sys.stderr.write(tail(said, 200) or "peers: not ready in %d s\n" % START_LIMIT)
         return 1
     if argv[1] == "stop":
         try:
