@@ -13,6 +13,7 @@
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/LayeredWindows.h"
+#include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/TitleButtons.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
