@@ -5,6 +5,7 @@
 #pragma once
 
 #include "skins/forms/win32/TitleElements.h"
+#include "toolkit/classes/PropInfo.h"
 #include "toolkit/controls/ControlTypes.h"
 #include "toolkit/rtl/Collection.h"
 #include "toolkit/rtl/Owned.h"
