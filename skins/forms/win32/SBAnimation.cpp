@@ -14,6 +14,7 @@
 #include "skins/forms/win32/AnimationFrames.h"
 #include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/LayeredWindows.h"
+#include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/TitleButtons.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
