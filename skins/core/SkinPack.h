@@ -16,9 +16,13 @@ namespace tk {
 constexpr Longint MaxPackedNameLength = 260;
 constexpr Longint MaxPackedEntrySize = 64 << 20;
 constexpr Int64 MaxPackedTotalSize = Int64{256} << 20;
-constexpr Longint MaxPackedOptionsSize = 16 << 20;
+// A skin's text, packed or in a folder: the complete test skin's is 12 KB, and a text of this size already
+// holds far more lines than the text's budgets let through (65,536 key lines, 4,096 sections). A few
+// kilobytes packed inflate to it, and the load reads it whole.
+constexpr Longint MaxPackedOptionsSize = 8 << 20;
 
 extern const char* const SNotPackedSkin;  // "Loaded data is not a packed skin file"
+extern const char* const STextTooLarge;   // "The skin's text is larger than 8 MiB"
 
 // One image file of a packed skin.
 struct TskImageItem {

@@ -120,10 +120,13 @@ struct THostileSkin {
   TOutcome Outcome;
 };
 
+// A skin's text of the most bytes it may have (8 MiB).
+constexpr size_t kMostTextBytes = 8 << 20;
+
 // Every shape, cheapest first.
 inline std::vector<THostileSkin> All() {
-  std::string gradient = kGlobal + "[A]\r\nGRADIENTPERCENT=50\r\nGRADIENTDATA=";
-  gradient = Repeated(gradient, "255;16711680;50;0;0;", 16 << 20);
+  const std::string gradientHead = kGlobal + "[A]\r\nGRADIENTPERCENT=50\r\nGRADIENTDATA=";
+  const std::string stop = "255;16711680;50;0;0;";
   std::string sections;
   for (int i = 0; i < 131072; ++i) sections += "[a]\n";
   using enum TOutcome;
@@ -137,12 +140,16 @@ inline std::vector<THostileSkin> All() {
       {"a 16384x4096 RLE bitmap that stops at once", NamedImage("RLE.BMP", EmptyRleBmp(16384, 4096), 3),
        Fails},
       {"16 MiB of K=1 in one section", Text(Repeated(kGlobal + "[A]\r\n", "K=1\r\n", 16 << 20)), Fails},
+      {"8 MiB of K=1 in one section", Text(Repeated(kGlobal + "[A]\r\n", "K=1\r\n", kMostTextBytes)), Fails},
       {"60,000 lines of one image item",
        Text(Repeated(kGlobal + "[A]\r\n", "K=@0000,0000,0001,0001,1,0\r\n", 60000 * 29)), Loads},
       {"16 MiB of one image item", Text(Repeated(kGlobal + "[A]\r\n", "K=!A.BMP!1!0!2\r\n", 16 << 20)),
        Fails},
       {"131,072 sections", Text(sections), Fails},
-      {"a gradient of 16 MiB", Text(gradient), Fails},
+      {"a gradient of 16 MiB", Text(Repeated(gradientHead, stop, 16 << 20)), Fails},
+      {"a gradient of 8 MiB", Text(Repeated(gradientHead, stop, kMostTextBytes)), Fails},
+      {"8 MiB of comment lines",
+       Text(Repeated(kGlobal, "; " + std::string(60, 'c') + "\r\n", kMostTextBytes)), Loads},
   };
 }
 
