@@ -70,6 +70,16 @@ inline Bytes CornerScans(int items, bool oneGeometry) {
       {{"Options.dat", text}, {"MASTER.BMP", SolidBmp(2048, 2048, 0x40, 0x80, 0xC0)}});
 }
 
+// A 24-bit master bitmap of side x side pixels, one item over it, and an entry of `zeros` bytes no value
+// names (none when 0): every entry stays inflated while the images decode.
+inline Bytes MasterOnly(int side, size_t zeros) {
+  std::vector<packed_skin_bytes::Entry> entries = {
+      {"Options.dat", kGlobal + "MASTERBITMAP=MASTER.BMP\r\n[A]\r\nK=@0000,0000,0001,0001,1,0\r\n"},
+      {"MASTER.BMP", SolidBmp(side, side, 0x40, 0x80, 0xC0)}};
+  if (zeros) entries.push_back({"ZEROS.BIN", Bytes(zeros, '\0')});
+  return packed_skin_bytes::Pack(entries);
+}
+
 // A PNG of width x height pixels of 1-bit grey, all black: tiny when compressed.
 inline Bytes BlackPng(int width, int height) {
   Bytes png("\x89PNG\r\n\x1A\n", 8);
@@ -150,6 +160,10 @@ inline std::vector<THostileSkin> All() {
       {"a gradient of 8 MiB", Text(Repeated(gradientHead, stop, kMostTextBytes)), Fails},
       {"8 MiB of comment lines",
        Text(Repeated(kGlobal, "; " + std::string(60, 'c') + "\r\n", kMostTextBytes)), Loads},
+      {"a 30-megapixel PNG named by one item", NamedImage("HUGE.PNG", BlackPng(6000, 5000), 1), Fails},
+      {"a PNG of 12 megapixels named by one item", NamedImage("HUGE.PNG", BlackPng(4000, 3000), 1), Loads},
+      {"a 4600x4600 master bitmap", MasterOnly(4600, 0), Fails},
+      {"a 2048x2048 master bitmap beside 3 MiB of another entry", MasterOnly(2048, 3 << 20), Loads},
   };
 }
 

@@ -22,7 +22,7 @@ namespace tk {
 
 namespace {
 
-const char* const STooManyPixels = "The skin's images hold more than 32 megapixels";
+const char* const STooManyPixels = "The skin's images hold more than 12 megapixels";
 const char* const SNoSkin = "The skin's text has no [GLOBALINFO] section: it holds no skin";
 
 // Pictures at least this large stay compressed as patterns; smaller ones become textures.

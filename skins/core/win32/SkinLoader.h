@@ -14,8 +14,8 @@ namespace tk {
 
 // All decoded pictures of one skin (master bitmap, items' own images, JPEG pictures) together, each
 // counted by its header before it is decoded; beyond this the load fails. Skins hold a few megapixels
-// (the generated test skin 2.3).
-constexpr Int64 MaxSkinPixels = Int64{32} * 1000 * 1000;
+// (the generated test skin 2.3); each is kept as 4 bytes, and more while it is decoded.
+constexpr Int64 MaxSkinPixels = Int64{12} * 1000 * 1000;
 
 // A skin's text and, of a packed file or a stored skin, its unpacked entries.
 struct TUnpackedSkin {
