@@ -55,8 +55,8 @@ void TXmlAttributeEntries::reserve(size_t count, size_t bytes, TXmlNodePool* poo
     return;
   }
   const size_t capacity = CheckedSum((needed + kOffsetSize - 1) / kOffsetSize * kOffsetSize, 0);
-  static_assert(alignof(TBlock) <= TXmlNodePool::Alignment);
-  FBlock = static_cast<TBlock*>(pool->Allocate(sizeof(TBlock) + capacity));
+  static_assert(alignof(TBlock) <= TXmlNodePool::TightAlignment);
+  FBlock = static_cast<TBlock*>(pool->AllocateTight(sizeof(TBlock) + capacity));
   FBlock->Count = 0;
   FBlock->HoldsList = 0;
   FBlock->Exact = 0;
@@ -82,7 +82,7 @@ void TXmlAttributeEntries::assign(const std::string_view* entries, size_t count,
   if (pool) {
     const size_t capacity = CheckedSum(bytes, CheckedSum(count - 1, 0) * kOffsetSize);
     if (count > kMostEntries) throw std::length_error("XML attribute entries too long");
-    FBlock = static_cast<TBlock*>(pool->Allocate(sizeof(TBlock) + capacity));
+    FBlock = static_cast<TBlock*>(pool->AllocateTight(sizeof(TBlock) + capacity));
     FBlock->HoldsList = 0;
     FBlock->Exact = 1;
     FBlock->Capacity = static_cast<std::uint32_t>(capacity);

@@ -15,13 +15,14 @@ namespace {
 // A first list on the heap: the allocator's smallest block holds the count and two pointers anyway.
 constexpr size_t kFirstHeapCapacity = 2;
 // In a pool a list costs what it holds, and grows in small steps while it is short (the blocks it
-// outgrows serve other lists, TXmlNodePool::Recycle): most parents have a few children, and a list of
-// twice their number was a tenth of a document of small records.
+// outgrows serve other lists, TXmlNodePool::Recycle): most parents have a few children, and a first list
+// of four was a tenth of a document of small records. A long list doubles, as the large blocks it
+// outgrows mostly stay unused.
 constexpr size_t kFirstPoolCapacity = 2;
 constexpr size_t kSmallPoolList = 8;
 size_t PoolCapacityAfter(size_t count) {
   if (count == 0) return kFirstPoolCapacity;
-  return count < kSmallPoolList ? count + 2 : count + count / 2;
+  return count < kSmallPoolList ? count + 2 : count * 2;
 }
 }  // namespace
 

@@ -83,15 +83,12 @@ class TXmlNodePool {
     return *reinterpret_cast<TXmlNodePool* const*>(page);
   }
   // `bytes`, valid while the pool lives. Inline: a parse asks for every node, value and list.
-  void* Allocate(size_t bytes) {
-    // Past half the address space a request is refused rather than let the sizes below overflow.
-    if (bytes > SIZE_MAX / 2) throw std::bad_alloc();
-    bytes = (std::max<size_t>(bytes, 1) + Alignment - 1) & ~(Alignment - 1);
-    if (bytes > static_cast<size_t>(FEnd - FNext)) return AllocateInNewBlock(bytes);
-    void* result = FNext;
-    FNext += bytes;
-    return result;
-  }
+  void* Allocate(size_t bytes) { return Take<Alignment>(bytes); }
+  // What AllocateTight's memory is aligned to: enough for blocks of 32-bit fields and bytes.
+  static constexpr size_t TightAlignment = 4;
+  // The same for such a block (a value's, an element's attributes): most are short, and rounding each to
+  // Alignment cost a document of short attributes a sixteenth of its memory.
+  void* AllocateTight(size_t bytes) { return Take<TightAlignment>(bytes); }
 
   // Memory the pool gave that is no longer used (the block of a child list that grew): a later request
   // takes it before a new block, so that a long list's growth does not leave the blocks it outgrew unused,
@@ -142,6 +139,20 @@ class TXmlNodePool {
   // A block of `size` bytes, and its end: the largest blocks come from those freed pools left.
   static TBlock* NewBlock(size_t size);
   static void FreeBlock(TBlock* block);
+
+  template <size_t Align>
+  void* Take(size_t bytes) {
+    // Past half the address space a request is refused rather than let the sizes below overflow.
+    if (bytes > SIZE_MAX / 2) throw std::bad_alloc();
+    bytes = (std::max<size_t>(bytes, 1) + Align - 1) & ~(Align - 1);
+    // The room's end is aligned to Alignment, so that aligning its start never passes it.
+    char* next =
+        reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(FNext) + Align - 1) & ~(Align - 1));
+    if (bytes > static_cast<size_t>(FEnd - next))
+      return AllocateInNewBlock((bytes + Alignment - 1) & ~(Alignment - 1));
+    FNext = next + bytes;
+    return next;
+  }
 
   // Eight bytes a step, the last step over the name's last eight (or its few bytes): names are short,
   // and most take a step or two.
