@@ -27,6 +27,12 @@ enough for code formatted by the repository's .clang-format.
 
 4. Fields spelt `name_` in a header outside the folders that keep them (TRAILING_UNDERSCORE_FOLDERS): the
    house spells a field `FName`.
+5. Copied helpers: a file-local function whose body (its parameters numbered) another function has.
+6. Include loops: headers that include each other, directly or through other headers. A loop compiles
+   under `#pragma once`, but which declarations a header sees then depends on which header of the loop a
+   source included first, and no header of the loop can be read, built or moved without the others: the
+   small types they share belong in a header of their own, and a class the other only points to is
+   declared forward.
 
 Usage: tools/check-code-shape.py [files...]   (default: every tracked C++ source; exit status 1 on faults)
 """
@@ -550,6 +556,92 @@ def header_map_faults(root, files):
     return faults
 
 
+# ---- include loops
+
+PROJECT_INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]+"([^"]+)"', re.M)
+
+
+def header_includes(sources):
+    """{header: the headers of sources it includes}. The tree includes by root-relative paths; a path
+    relative to the including file's folder is found as well."""
+    headers = {path for path in sources if path.endswith((".h", ".hpp"))}
+    graph = {}
+    for header in sorted(headers):
+        folder = os.path.dirname(header)
+        graph[header] = []
+        for name in PROJECT_INCLUDE.findall(sources[header]):
+            for candidate in (name, os.path.normpath(os.path.join(folder, name))):
+                if candidate in headers:
+                    graph[header].append(candidate)
+                    break
+    return graph
+
+
+def loop_through(graph, start, members):
+    """One shortest path of includes from start back to start, within members."""
+    came_from, frontier = {start: None}, [start]
+    while frontier:
+        following = []
+        for header in frontier:
+            for included in graph[header]:
+                if included == start:
+                    path = [header]
+                    while path[-1] != start:
+                        path.append(came_from[path[-1]])
+                    return path[::-1] + [start]
+                if included in members and included not in came_from:
+                    came_from[included] = header
+                    following.append(included)
+        frontier = following
+    return [start]
+
+
+def include_loops(sources):
+    """Faults for each set of headers that reach each other through their includes (Tarjan's strongly
+    connected components, without recursion: a chain of includes may be long)."""
+    graph = header_includes(sources)
+    order, low, on_stack, stack, loops = {}, {}, set(), [], []
+    for root in graph:
+        if root in order:
+            continue
+        work = [(root, iter(graph[root]))]
+        order[root] = low[root] = len(order)
+        stack.append(root)
+        on_stack.add(root)
+        while work:
+            header, pending = work[-1]
+            included = next(pending, None)
+            if included is not None:
+                if included not in order:
+                    order[included] = low[included] = len(order)
+                    stack.append(included)
+                    on_stack.add(included)
+                    work.append((included, iter(graph[included])))
+                elif included in on_stack:
+                    low[header] = min(low[header], order[included])
+                continue
+            work.pop()
+            if work:
+                low[work[-1][0]] = min(low[work[-1][0]], low[header])
+            if low[header] == order[header]:
+                members = set()
+                while True:
+                    member = stack.pop()
+                    on_stack.discard(member)
+                    members.add(member)
+                    if member == header:
+                        break
+                if len(members) > 1 or header in graph[header]:
+                    loops.append(members)
+    faults = []
+    for members in loops:
+        first = min(members)
+        path = loop_through(graph, first, members)
+        faults.append(f"{first}: an include loop of {len(members)} header(s): {' -> '.join(path)}; give what "
+                      f"they share a header of its own, or declare a class forward")
+    return faults
+
+
 # ---- the files
 
 def tracked_sources(root):
@@ -580,7 +672,8 @@ def main(argv):
     map_faults = header_map_faults(root, [os.path.relpath(n if os.path.isabs(n) else os.path.join(root, n), root)
                                           for n in files])
     copy_faults = copied_helpers(sources)
-    for fault in bool_faults + map_faults + copy_faults:
+    loop_faults = include_loops(sources)
+    for fault in bool_faults + map_faults + copy_faults + loop_faults:
         print(fault)
     functions.sort(key=lambda f: (-f[0], f[1], f[2]))
     lengths = [f for f in functions if f[0] > MAX_LINES and not f[4]]
@@ -589,10 +682,10 @@ def main(argv):
     print("the longest five functions:")
     for length, rel, line, func, exempt in functions[:5]:
         print(f"  {length:5d}  {func}  {rel}:{line}" + ("  (a plain switch table)" if exempt else ""))
-    if bool_faults or lengths or map_faults or copy_faults:
+    if bool_faults or lengths or map_faults or copy_faults or loop_faults:
         print(f"{len(bool_faults)} call(s) with bare boolean literals, {len(lengths)} function(s) too long, "
               f"{len(map_faults)} member(s) outside the file their header's map names, "
-              f"{len(copy_faults)} copied helper(s)", file=sys.stderr)
+              f"{len(copy_faults)} copied helper(s), {len(loop_faults)} include loop(s)", file=sys.stderr)
         return 1
     return 0
 

@@ -216,5 +216,33 @@ class FieldNames(unittest.TestCase):
                 self.assertEqual([f.split("the field ")[1].split()[0] for f in faults], fields)
 
 
+class IncludeLoops(unittest.TestCase):
+    PROVIDER = '#pragma once\n#include "forms/Title.h"\nclass TProvider {};\n'
+    # name, {path: text}, the loops reported (each as its path of headers)
+    CASES = [
+        ("a header that includes its includer back",
+         {"forms/Provider.h": PROVIDER, "forms/Title.h": '#pragma once\n#include "forms/Provider.h"\n'},
+         [["forms/Provider.h", "forms/Title.h", "forms/Provider.h"]]),
+        ("a loop through a third header, included relative to its folder",
+         {"forms/Provider.h": PROVIDER, "forms/Title.h": '#include "Buttons.h"\n',
+          "forms/Buttons.h": '#include "forms/Provider.h"\n'},
+         [["forms/Buttons.h", "forms/Provider.h", "forms/Title.h", "forms/Buttons.h"]]),
+        ("a class declared forward instead",
+         {"forms/Provider.h": PROVIDER, "forms/Title.h": "#pragma once\nclass TProvider;\n"}, []),
+        ("sources including each other's headers are no loop",
+         {"forms/Provider.h": PROVIDER, "forms/Title.h": "#pragma once\nclass TProvider;\n",
+          "forms/Provider.cpp": '#include "forms/Title.h"\n', "forms/Title.cpp": '#include "forms/Provider.h"\n'},
+         []),
+        ("a header that includes itself", {"forms/Self.h": '#include "forms/Self.h"\n'},
+         [["forms/Self.h", "forms/Self.h"]]),
+    ]
+
+    def test_cases(self):
+        for name, sources, loops in self.CASES:
+            with self.subTest(name):
+                faults = shape.include_loops(sources)
+                self.assertEqual([f.split(": ", 2)[2].split(";")[0].split(" -> ") for f in faults], loops, faults)
+
+
 if __name__ == "__main__":
     sys.exit(unittest.main())
