@@ -133,6 +133,17 @@ struct THostileSkin {
 // A skin's text of the most bytes it may have (8 MiB).
 constexpr size_t kMostTextBytes = 8 << 20;
 
+// A section whose gradient is one stop of numbers padded with zeros to most of the text's bytes, and `takers`
+// sections taking it as their parent's: within the stops' bound, every taker reads the whole text.
+inline std::string TakenGradient(int takers) {
+  std::string text = kGlobal + "[A]\r\nGRADIENTPERCENT=50\r\nGRADIENTDATA=";
+  const std::string stop = "255;16711680;50;0;0;\r\n";
+  std::string parents;
+  for (int i = 0; i < takers; ++i) parents += "[B" + std::to_string(i) + "]\r\nPARENTCLASS=A\r\n";
+  text += std::string(kMostTextBytes - text.size() - stop.size() - parents.size(), '0');
+  return text + stop + parents;
+}
+
 // Every shape, cheapest first.
 inline std::vector<THostileSkin> All() {
   const std::string gradientHead = kGlobal + "[A]\r\nGRADIENTPERCENT=50\r\nGRADIENTDATA=";
@@ -158,6 +169,7 @@ inline std::vector<THostileSkin> All() {
       {"131,072 sections", Text(sections), Fails},
       {"a gradient of 16 MiB", Text(Repeated(gradientHead, stop, 16 << 20)), Fails},
       {"a gradient of 8 MiB", Text(Repeated(gradientHead, stop, kMostTextBytes)), Fails},
+      {"a gradient of 8 MiB of digits taken by 7 sections", Text(TakenGradient(7)), Loads},
       {"8 MiB of comment lines",
        Text(Repeated(kGlobal, "; " + std::string(60, 'c') + "\r\n", kMostTextBytes)), Loads},
       {"a 30-megapixel PNG named by one item", NamedImage("HUGE.PNG", BlackPng(6000, 5000), 1), Fails},
