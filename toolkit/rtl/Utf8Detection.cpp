@@ -11,7 +11,7 @@
 #endif
 
 #include "toolkit/rtl/Stream.h"
-#include "toolkit/rtl/Utf8Avx2Check.h"
+#include "toolkit/rtl/Utf8VectorCheck.h"
 
 namespace tk {
 
@@ -147,9 +147,10 @@ size_t RunBlocks(const Byte* data, size_t count, bool& error, bool& wide) {
 
 constexpr size_t kBlockSize = 32768;
 
-// The wide check runs where the processor has it (decided once): it checks a byte in a fraction of the
-// time of the machines, which took about half a parse's time on text that mixes scripts.
-const bool kAvx2 = Utf8Avx2Available();
+// The widest kernel the processor runs (decided once): it checks a byte in a fraction of the time of the
+// machines, which took about half a parse's time on text that mixes scripts.
+using TKernel = size_t (*)(const Byte* data, size_t count, bool& error, bool& wide);
+const TKernel kKernel = Utf8Avx512Available() ? Utf8Avx512Run : Utf8Avx2Available() ? Utf8Avx2Run : nullptr;
 
 }  // namespace
 
@@ -165,9 +166,9 @@ void TUtf8TextCheck::Feed(const Byte* data, size_t count) {
         if (w & 0x8080808080808080u) break;
       }
     }
-    if (kAvx2 && state == Shift(sAccept)) {
+    if (kKernel && state == Shift(sAccept)) {
       bool error = false, wide = false;
-      if (const size_t done = Utf8Avx2Run(data + i, count - i, error, wide)) {
+      if (const size_t done = kKernel(data + i, count - i, error, wide)) {
         i += done;
         if (error) state = Shift(sError);
         if (wide) seen = 0x80;

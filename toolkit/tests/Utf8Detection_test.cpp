@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/support/Table.h"
 #include "toolkit/rtl/StringStream.h"
-#include "toolkit/rtl/Utf8Avx2Check.h"
+#include "toolkit/rtl/Utf8VectorCheck.h"
 
 namespace tk {
 namespace {
@@ -23,6 +25,30 @@ bool StreamAnswer(const AnsiString& lead, const AnsiString& bytes, Int64* positi
   const bool utf8 = StreamIsUtf8Text(&stream);
   *position = stream.Position();
   return utf8;
+}
+
+// The wide kernels this processor runs, each with its step.
+struct Kernel {
+  const char* name;
+  size_t (*run)(const Byte* data, size_t count, bool& error, bool& wide);
+  size_t step;
+};
+std::vector<Kernel> AvailableKernels() {
+  std::vector<Kernel> kernels;
+  if (Utf8Avx2Available()) kernels.push_back({"AVX2", Utf8Avx2Run, 32});
+  if (Utf8Avx512Available()) kernels.push_back({"AVX-512", Utf8Avx512Run, 64});
+  return kernels;
+}
+
+// IsUtf8Text by `kernel` alone as far as it goes, the bytes it leaves judged one at a time.
+bool KernelVerdict(const Kernel& kernel, const AnsiString& text) {
+  const auto* data = reinterpret_cast<const Byte*>(text.data());
+  bool error = false, wide = false;
+  const size_t done = kernel.run(data, text.size(), error, wide);
+  if (error) return false;
+  TUtf8TextCheck rest;
+  for (size_t i = done; i < text.size(); ++i) rest.Feed(data + i, 1);
+  return rest.Verdict() || (rest.AsciiOnly() && wide);
 }
 
 TEST(Utf8Detection, WellFormedTextBeyondAsciiIsUtf8) {
@@ -140,9 +166,9 @@ TEST(Utf8Detection, TextOfLettersIsJudgedAtEveryPlace) {
   });
 }
 
-// The wide check takes 32 bytes a step, each byte judged with the three before it, which may lie in the
-// step before: every kind of fault, and the well-formed characters nearest to one, at each place of the
-// first steps (the step's first and last bytes, and characters across two steps), after ASCII, two-byte
+// The wide kernels take 32 or 64 bytes a step, each byte judged with the three before it, which may lie
+// in the step before: every kind of fault, and the well-formed characters nearest to one, at each place of
+// the first steps (the step's first and last bytes, and characters across two steps), after ASCII, two-byte
 // or three-byte letters, with the same or ASCII (a step judged apart) going on after it, or the end.
 TEST(Utf8Detection, EveryFaultIsFoundAtEveryPlaceOfAStep) {
   const Row faults[] = {
@@ -185,13 +211,17 @@ TEST(Utf8Detection, EveryFaultIsFoundAtEveryPlaceOfAStep) {
     while (s.size() + filler.size() <= length) s += filler;
     return s + AnsiString(length - s.size(), 'a');
   };
+  const std::vector<Kernel> kernels = AvailableKernels();
   testsupport::ForEachRow(faults, [&](const Row& r) {
     for (const AnsiString& filler : fillers) {
-      for (size_t at = 0; at < 100; ++at) {
+      for (size_t at = 0; at < 136; ++at) {
         const AnsiString before = filled(filler, at);
         for (const AnsiString& after : {filled(filler, 150), AnsiString(150, 'a'), AnsiString()}) {
           const AnsiString text = before + r.bytes + after;
           EXPECT_EQ(IsUtf8Text(text), r.utf8) << "at " << at << " of " << text.size() << " bytes";
+          for (const Kernel& kernel : kernels)
+            EXPECT_EQ(KernelVerdict(kernel, text), r.utf8)
+                << kernel.name << " at " << at << " of " << text.size();
           // The same text in two pieces, cut in the fault or the character.
           for (size_t cut = at; cut <= at + r.bytes.size(); ++cut) {
             TUtf8TextCheck check;
@@ -205,35 +235,43 @@ TEST(Utf8Detection, EveryFaultIsFoundAtEveryPlaceOfAStep) {
   });
 }
 
-// The wide check alone: it finds a fault in the bytes it judges itself, leaves a character its last step
+// Each wide kernel alone: it finds a fault in the bytes it judges itself, leaves a character its last step
 // cuts to the check after it, and tells of bytes past 127.
-TEST(Utf8Detection, WideCheckJudgesItsOwnSteps) {
-  if (!Utf8Avx2Available()) GTEST_SKIP() << "the processor lacks AVX2";
+TEST(Utf8Detection, WideKernelsJudgeTheirOwnSteps) {
+  const std::vector<Kernel> kernels = AvailableKernels();
+  if (kernels.empty()) GTEST_SKIP() << "the processor has neither AVX2 nor AVX-512";
   struct Case {
     const char* name;
     AnsiString bytes;
-    size_t done;
+    size_t done;  // in steps, less the bytes given
+    size_t less;
     bool error, wide;
   };
-  const AnsiString ascii(64, 'a');
-  const Case cases[] = {
-      {"less than a step", AnsiString(31, 'a'), 0, false, false},
-      {"ASCII", ascii + "bcd", 64, false, false},
-      {"a letter across the steps' end", AnsiString(63, 'a') + "\xC3\xBC", 63, false, true},
-      {"a four-byte character cut by it", AnsiString(61, 'a') + "\xF0\x9F\x98\x80", 61, false, true},
-      {"a four-byte character ending with it", AnsiString(60, 'a') + "\xF0\x9F\x98\x80", 64, false, true},
-      {"a surrogate in the first step", "\xED\xA0\x80" + ascii, 64, true, true},
-      {"a lead without its continuation before an ASCII step", AnsiString(31, 'a') + "\xC3" + ascii, 96, true,
-       true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    bool error = false, wide = false;
-    EXPECT_EQ(Utf8Avx2Run(reinterpret_cast<const Byte*>(c.bytes.data()), c.bytes.size(), error, wide),
-              c.done);
-    if (c.done == 0) continue;
-    EXPECT_EQ(error, c.error);
-    EXPECT_EQ(wide, c.wide);
+  for (const Kernel& kernel : kernels) {
+    SCOPED_TRACE(kernel.name);
+    const size_t n = kernel.step;
+    const AnsiString ascii(2 * n, 'a');
+    const Case cases[] = {
+        {"less than a step", AnsiString(n - 1, 'a'), 0, 0, false, false},
+        {"ASCII", ascii + "bcd", 2, 0, false, false},
+        {"a letter across the steps' end", AnsiString(2 * n - 1, 'a') + "\xC3\xBC", 2, 1, false, true},
+        {"a four-byte character cut by it", AnsiString(2 * n - 3, 'a') + "\xF0\x9F\x98\x80", 2, 3, false,
+         true},
+        {"a four-byte character ending with it", AnsiString(2 * n - 4, 'a') + "\xF0\x9F\x98\x80", 2, 0, false,
+         true},
+        {"a surrogate in the first step", "\xED\xA0\x80" + ascii, 2, 0, true, true},
+        {"a lead without its continuation before an ASCII step", AnsiString(n - 1, 'a') + "\xC3" + ascii, 3,
+         0, true, true},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      bool error = false, wide = false;
+      EXPECT_EQ(kernel.run(reinterpret_cast<const Byte*>(c.bytes.data()), c.bytes.size(), error, wide),
+                c.done * n - c.less);
+      if (c.done == 0) continue;
+      EXPECT_EQ(error, c.error);
+      EXPECT_EQ(wide, c.wide);
+    }
   }
 }
 
