@@ -378,6 +378,23 @@ class TXmlSurplusReader {
 
 namespace {
 
+// Whether the `n` bytes at `a` and at `b` are the same: names, mostly of a few bytes, compared in two
+// overlapping words (the library's comparison was a call for each end tag, a twentieth of a load).
+inline bool SameBytes(const char* a, const char* b, size_t n) {
+  const auto same = [&](auto word) {
+    decltype(word) x, y, u, v;
+    std::memcpy(&x, a, sizeof word);
+    std::memcpy(&y, b, sizeof word);
+    std::memcpy(&u, a + n - sizeof word, sizeof word);
+    std::memcpy(&v, b + n - sizeof word, sizeof word);
+    return ((x ^ y) | (u ^ v)) == 0;
+  };
+  if (n >= 8) return n <= 16 ? same(std::uint64_t()) : std::memcmp(a, b, n) == 0;
+  if (n >= 4) return same(std::uint32_t());
+  if (n >= 2) return same(std::uint16_t());
+  return n == 0 || *a == *b;
+}
+
 // Whether `text` holds more than blanks and control characters: character data worth a node.
 bool HasNonBlank(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<Byte>(c) > 32; });
@@ -951,7 +968,7 @@ bool TXmlParser::CompleteLeafInPlace(TFrame& frame) {
   const AnsiString& name = frame.Node->Name();
   const std::string_view end = w.substr(lt);
   if (end.size() < name.size() + 3 || end[1] != '/' || end[name.size() + 2] != '>' ||
-      end.substr(2, name.size()) != name)
+      !SameBytes(end.data() + 2, name.data(), name.size()))
     return false;
   const std::string_view text = w.substr(0, lt);
   if (text.find('\0') != std::string_view::npos) return false;  // a NUL ends the input
@@ -1006,7 +1023,8 @@ void TXmlParser::ParseElements(size_t base) {
       // Most end tags hold the name alone, right before the ">".
       const std::string_view window = src_.Window();
       const AnsiString& name = frame.Node->Name();
-      if (window.size() > name.size() && window[name.size()] == '>' && window.starts_with(name)) {
+      if (window.size() > name.size() && window[name.size()] == '>' &&
+          SameBytes(window.data(), name.data(), name.size())) {
         src_.Skip(name.size() + 1);
         CompleteElement();
         continue;

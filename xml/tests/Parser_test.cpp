@@ -300,6 +300,26 @@ TEST(XmlParser, StructuralErrors) {
   });
 }
 
+// An end tag that differs from its start tag in any one byte is refused, whatever the name's length and
+// the place of the difference, after text alone (read in place) and after a child; the same name closes.
+TEST(XmlParser, EndTagDifferingInAnyByteIsRefused) {
+  const std::string letters = "abcdefghijklmnopqrstu";
+  for (size_t length = 1; length <= letters.size(); ++length) {
+    const std::string name = letters.substr(0, length);
+    for (const std::string& content : {std::string("x"), std::string("<c/>")}) {
+      TXmlDocument doc;
+      EXPECT_EQ(LoadError(doc, "<" + name + ">" + content + "</" + name + ">"), "") << name;
+      for (size_t at = 0; at < length; ++at) {
+        std::string wrong = name;
+        wrong[at] = '_';
+        EXPECT_EQ(LoadError(doc, "<" + name + ">" + content + "</" + wrong + ">"),
+                  "Incorrect close tag in element " + name)
+            << wrong << " after " << content;
+      }
+    }
+  }
+}
+
 TEST(XmlParser, CharacterDataAndWhiteSpace) {
   struct Row {
     const char* name;
