@@ -202,6 +202,7 @@ bool TXmlCodecStream::LoadChars() {
   if (mode_ == mdIdle) StartReading();
   if (mode_ != mdReading) throw EStreamError(SXmlReadFromWritingStream);
   if (next_ < chars_.size()) return true;
+  CheckTrial();
   if (!chars_.empty()) {
     Int64 last, before;
     DeliveredStarts(last, before);
@@ -298,6 +299,7 @@ bool TXmlCodecStream::RestIsUtf8() {
 void TXmlCodecStream::WatchForUtf8() {
   if (mode_ != mdReading) return;
   utf8Watch_.emplace();
+  watchCount_ = 0;
   // What the batch holds beyond the position has passed the decoder already.
   const std::string_view pending = PendingChars();
   utf8Watch_->Feed(reinterpret_cast<const Byte*>(pending.data()), pending.size());
@@ -308,8 +310,15 @@ void TXmlCodecStream::Watch(const Byte* data, size_t count) {
   // A step back decodes bytes again; each counts once.
   const Int64 at = RawPosition();
   const size_t seen = static_cast<size_t>(std::clamp<Int64>(watchedTo_ - at, 0, static_cast<Int64>(count)));
-  utf8Watch_->Feed(data + seen, count - seen);
+  CheckTrial();
+  watchData_ = data + seen;
+  watchCount_ = count - seen;
   watchedTo_ = std::max(watchedTo_, at + static_cast<Int64>(count));
+}
+
+void TXmlCodecStream::CheckTrial() const {
+  if (!utf8Watch_) return;
+  CheckWatched();
   if (utf8Trial_ && utf8Watch_->Failed()) throw EXmlUtf8TrialFailed();
 }
 
@@ -319,12 +328,14 @@ void TXmlCodecStream::StartUtf8Trial() {
   SetEncoding(tcUtf8);
   utf8Trial_ = true;
   utf8Watch_.emplace();
+  watchCount_ = 0;
   watchedTo_ = trialStart_;
 }
 
 bool TXmlCodecStream::EndUtf8Trial() {
   if (!utf8Trial_) return true;
   utf8Trial_ = false;
+  CheckWatched();
   if (utf8Watch_->Verdict()) return true;
   if (utf8Watch_->Failed() || !utf8Watch_->AsciiOnly()) return false;
   SetEncoding(tcAnsi);
@@ -334,6 +345,7 @@ bool TXmlCodecStream::EndUtf8Trial() {
 void TXmlCodecStream::RestartAsAnsi() {
   utf8Trial_ = false;
   utf8Watch_.reset();
+  watchCount_ = 0;
   ApplyEncoding(tcAnsi);
   RestartAt(trialStart_);
   ClearBatch();
@@ -342,6 +354,7 @@ void TXmlCodecStream::RestartAsAnsi() {
 }
 
 void TXmlCodecStream::RestartAt(Int64 position) {
+  if (utf8Watch_) CheckWatched();
   stream_->Seek(position, soBeginning);
   rawStart_ = position;
   rawPos_ = rawLen_ = 0;

@@ -73,11 +73,17 @@ class TXmlCodecStream : public TStream {
   // with no reading ahead; WatchedIsUtf8 gives RestIsUtf8's answer once the input has been read to its
   // end (false without a watch).
   void WatchForUtf8();
-  bool WatchedIsUtf8() const { return utf8Watch_ && utf8Watch_->Verdict(); }
+  bool WatchedIsUtf8() const {
+    CheckWatched();
+    return utf8Watch_ && utf8Watch_->Verdict();
+  }
   // While reading: whether the internal text delivered now is UTF-8. 8-bit input that keeps its bytes
   // is, while it is read as UTF-8 or watched and not yet found to be something else.
   virtual bool DeliversUtf8() const {
-    return KeepsBytesOf8BitInput() && (encoding_ == tcUtf8 || (utf8Watch_ && !utf8Watch_->Failed()));
+    if (!KeepsBytesOf8BitInput()) return false;
+    if (encoding_ == tcUtf8) return true;
+    CheckWatched();
+    return utf8Watch_ && !utf8Watch_->Failed();
   }
   // While reading 8-bit input: reads on as UTF-8 on trial, the bytes from the current position on
   // checked as they are decoded, with no reading ahead. The first batch that holds what no UTF-8 text
@@ -163,15 +169,29 @@ class TXmlCodecStream : public TStream {
   Int64 LogicalPosition() const;
   // Drops the batch and the raw bytes and goes on reading at `position`.
   void RestartAt(Int64 position);
-  // Hands the bytes at the raw position to the UTF-8 watch, but those it has seen already.
+  // Hands the bytes at the raw position to the UTF-8 watch, but those it has seen already. The watch
+  // checks a batch's bytes when the next batch is decoded, or when it is asked before: the parse has read
+  // them by then, which left them in the processor's cache, where the check first read them from memory
+  // (on text that mixes scripts it then took nearly twice its time). They stay where they lie until then:
+  // only a batch's decoding or a restart moves the raw bytes.
   void Watch(const Byte* data, size_t count);
+  // Checks the bytes handed to the watch and not checked yet.
+  void CheckWatched() const {
+    if (watchCount_ == 0) return;
+    utf8Watch_->Feed(watchData_, watchCount_);
+    watchCount_ = 0;
+  }
+  // In a trial, raises for input found not to be UTF-8.
+  void CheckTrial() const;
   // Empties the batch.
   void ClearBatch();
   // The batch's own storage, holding the batch so far, to append to.
   std::string& Decoded();
 
   TStream* stream_;
-  std::optional<TUtf8TextCheck> utf8Watch_;
+  mutable std::optional<TUtf8TextCheck> utf8Watch_;
+  mutable const Byte* watchData_ = nullptr;  // the bytes handed to the watch and not checked yet
+  mutable size_t watchCount_ = 0;
   Int64 watchedTo_ = 0;  // the external position up to which the watch has seen the input
   bool utf8Trial_ = false;
   Int64 trialStart_ = 0;

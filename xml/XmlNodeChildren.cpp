@@ -31,6 +31,17 @@ void TXmlNodeChildren::push_back(TXmlNode* node, TXmlNodePool* pool) {
   FBlock->Items()[FBlock->Count++] = node;
 }
 
+void TXmlNodeChildren::AssignParsed(TXmlNode* const* nodes, size_t count, TXmlNodePool* pool) {
+  if (count >= std::numeric_limits<std::uint32_t>::max() / 4)
+    throw std::length_error("XML child list too long");
+  auto* block = static_cast<TBlock*>(pool->AllocateRecycled(sizeof(TBlock) + count * sizeof(TXmlNode*)));
+  block->Count = static_cast<std::uint32_t>(count);
+  block->Capacity = static_cast<std::uint32_t>(count);
+  block->Pooled = 1;
+  std::memcpy(block->Items(), nodes, count * sizeof(TXmlNode*));
+  FBlock = block;
+}
+
 void TXmlNodeChildren::insert(size_t index, TXmlNode* node) {
   if (!FBlock || FBlock->Count == FBlock->Capacity) Grow(nullptr);
   TXmlNode** items = FBlock->Items();

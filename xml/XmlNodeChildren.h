@@ -28,6 +28,9 @@ class TXmlNodeChildren {
 
   // Appends, growing from `pool` when one is given.
   void push_back(TXmlNode* node, TXmlNodePool* pool = nullptr);
+  // Makes the list, empty until then, the `count` nodes at `nodes`, in a block of `pool` that holds them
+  // exactly (a parse's list, complete).
+  void AssignParsed(TXmlNode* const* nodes, size_t count, TXmlNodePool* pool);
   // Inserts at `index` in 0..size().
   void insert(size_t index, TXmlNode* node);
   // Removes the pointer at `index` and returns it.

@@ -378,6 +378,23 @@ class TXmlSurplusReader {
 
 namespace {
 
+// Whether the `n` bytes at `a` and at `b` are the same: names, mostly of a few bytes, compared in two
+// overlapping words (the library's comparison was a call for each end tag, a twentieth of a load).
+inline bool SameBytes(const char* a, const char* b, size_t n) {
+  const auto same = [&](auto word) {
+    decltype(word) x, y, u, v;
+    std::memcpy(&x, a, sizeof word);
+    std::memcpy(&y, b, sizeof word);
+    std::memcpy(&u, a + n - sizeof word, sizeof word);
+    std::memcpy(&v, b + n - sizeof word, sizeof word);
+    return ((x ^ y) | (u ^ v)) == 0;
+  };
+  if (n >= 8) return n <= 16 ? same(std::uint64_t()) : std::memcmp(a, b, n) == 0;
+  if (n >= 4) return same(std::uint32_t());
+  if (n >= 2) return same(std::uint16_t());
+  return n == 0 || *a == *b;
+}
+
 // Whether `text` holds more than blanks and control characters: character data worth a node.
 bool HasNonBlank(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<Byte>(c) > 32; });
@@ -425,6 +442,10 @@ class TXmlParser {
     bool Doctype = false;
     bool HasChildren = false;  // an element child has been read
     bool HasCR = false;        // a carriage return stood in the text since the last child
+    // The element's children are gathered in FChildren from FirstChild on, to become its child list, of
+    // their number exactly, when it closes.
+    bool Gathers = false;
+    size_t FirstChild = 0;
     std::string Text;
   };
   // The open nodes, innermost last. A closed frame stays for the next node at its depth, which reuses
@@ -437,7 +458,7 @@ class TXmlParser {
       if (depth_ == frames_.size()) Grow();
       TFrame& frame = frames_[depth_++];
       frame.Node = nullptr;
-      frame.Doctype = frame.HasChildren = frame.HasCR = false;
+      frame.Doctype = frame.HasChildren = frame.HasCR = frame.Gathers = false;
       // A large text (an embedded file, say) is not kept for the rest of the parse.
       if (frame.Text.capacity() > kKeptTextRoom) std::string().swap(frame.Text);
       frame.Text.clear();
@@ -465,7 +486,9 @@ class TXmlParser {
   // to read (a frame has been pushed for it); otherwise the node is complete. Called under ParseTag's
   // clean-up, which ends the nodes still open on a failure.
   bool BeginNode(TXmlNode* node);
-  bool BeginElement(TXmlNode* node);
+  // `gathers`: the element's children are gathered (TFrame::Gathers), as they may be for an element this
+  // parse made in its pool when the parse has no listeners (who may look at the tree as it grows).
+  bool BeginElement(TXmlNode* node, bool gathers = false);
   void Run(size_t base);
   // Reads the content of the open elements until those above `base` have closed or a DOCTYPE's subset
   // opens: one loop for every element, where a return to Run for each cost a call and its set-up.
@@ -519,6 +542,10 @@ class TXmlParser {
   void MoveValue(TXmlNode* from, TXmlNode* to);
   // A new node of `kind` in the pool, appended to `parent`'s children.
   TXmlNode* AddNode(TXmlNode* parent, TXmlNodeKind kind = nkElement);
+  // The same for the element of `frame`, whose children may be gathered until it closes.
+  TXmlNode* AddChild(TFrame& frame, TXmlNodeKind kind = nkElement);
+  // Makes the children gathered for `frame` its element's child list.
+  void PlaceChildren(TFrame& frame);
   // The pool for the lists and attributes of `node`: only a node that keeps the pool alive, one made
   // by this parse, takes memory from it; the node parsed into and the top-level container use the heap.
   TXmlNodePool* PoolFor(const TXmlNode* node) const {
@@ -532,6 +559,9 @@ class TXmlParser {
   std::string scratch_;
   TXmlTagTokens tokens_;                        // the tokens of the tag being read
   std::vector<std::string_view> FPlainEntries;  // the attribute entries of a plain start tag
+  // The children of the open elements that gather theirs (TFrame::Gathers), the innermost's last: a list
+  // grown child by child in the pool took a tenth of a load of small elements, and kept room unused.
+  std::vector<TXmlNode*> FChildren;
   // Element names met before, checked and shared: most elements carry one of a few names, which then cost
   // one comparison where a check, a hash and a search of the pool's names were a tenth of a load. Names
   // of up to eight bytes, as the word their bytes make (zero for none), each in the slot its word picks.
@@ -549,6 +579,23 @@ TXmlNode* TXmlParser::AddNode(TXmlNode* parent, TXmlNodeKind kind) {
   node->kind_ = kind;
   parent->AddParsedChild(node, PoolFor(parent));
   return node;
+}
+
+TXmlNode* TXmlParser::AddChild(TFrame& frame, TXmlNodeKind kind) {
+  if (!frame.Gathers) return AddNode(frame.Node, kind);
+  TXmlNode* node = TXmlNode::NewInPool(FPool.Get(), doc_);
+  node->kind_ = kind;
+  node->parent_ = frame.Node;
+  FChildren.push_back(node);
+  return node;
+}
+
+void TXmlParser::PlaceChildren(TFrame& frame) {
+  if (!frame.Gathers) return;
+  frame.Gathers = false;
+  const size_t count = FChildren.size() - frame.FirstChild;
+  if (count) frame.Node->children_.AssignParsed(FChildren.data() + frame.FirstChild, count, FPool.Get());
+  FChildren.resize(frame.FirstChild);
 }
 
 void TXmlParser::NameNode(TXmlNode* node, std::string_view name) {
@@ -834,8 +881,11 @@ bool TXmlParser::ReadDoctypeHead(TXmlNode* node) {
 
 // An element's start tag. Its frame opens before the tag is read, so that a failure in the tag ends the
 // element with the other open nodes (ParseTag's clean-up): the path every element takes needs no guard.
-bool TXmlParser::BeginElement(TXmlNode* node) {
-  stack_.push().Node = node;
+bool TXmlParser::BeginElement(TXmlNode* node, bool gathers) {
+  TFrame& frame = stack_.push();
+  frame.Node = node;
+  frame.Gathers = gathers;
+  frame.FirstChild = FChildren.size();
   bool empty = false;
   if (!ReadPlainStartTag(node, empty)) {
     std::string& text = scratch_;
@@ -907,13 +957,14 @@ bool TXmlParser::BeginNode(TXmlNode* node) {
 
 void TXmlParser::FlushCharData(TFrame& frame) {
   std::string& text = frame.Text;
-  if (HasNonBlank(text)) PutValue(AddNode(frame.Node, nkCharData), text);
+  if (HasNonBlank(text)) PutValue(AddChild(frame, nkCharData), text);
   text.clear();
 }
 
 void TXmlParser::CompleteElement() {
   TFrame& frame = stack_.back();
   TXmlNode* node = frame.Node;
+  PlaceChildren(frame);
   if (node->children_.empty()) {
     // Text alone (most elements) becomes the value directly: the general path below comes to the same
     // through a text node.
@@ -951,7 +1002,7 @@ bool TXmlParser::CompleteLeafInPlace(TFrame& frame) {
   const AnsiString& name = frame.Node->Name();
   const std::string_view end = w.substr(lt);
   if (end.size() < name.size() + 3 || end[1] != '/' || end[name.size() + 2] != '>' ||
-      end.substr(2, name.size()) != name)
+      !SameBytes(end.data() + 2, name.data(), name.size()))
     return false;
   const std::string_view text = w.substr(0, lt);
   if (text.find('\0') != std::string_view::npos) return false;  // a NUL ends the input
@@ -1006,7 +1057,8 @@ void TXmlParser::ParseElements(size_t base) {
       // Most end tags hold the name alone, right before the ">".
       const std::string_view window = src_.Window();
       const AnsiString& name = frame.Node->Name();
-      if (window.size() > name.size() && window[name.size()] == '>' && window.starts_with(name)) {
+      if (window.size() > name.size() && window[name.size()] == '>' &&
+          SameBytes(window.data(), name.data(), name.size())) {
         src_.Skip(name.size() + 1);
         CompleteElement();
         continue;
@@ -1033,11 +1085,19 @@ void TXmlParser::ParseElements(size_t base) {
     frame.HasChildren = true;
     frame.HasCR = false;
     TXmlNode* parent = frame.Node;
-    TXmlNode* child = AddNode(parent);
+    TXmlNode* child = AddChild(frame);
+    const bool gathered = frame.Gathers;
     // Most tags are elements, known by the character after "<" looked at above.
-    if (c == '!' || c == '?' ? BeginNode(child) : BeginElement(child)) continue;
-    if (child->IsBlank() || (doc_ && doc_->SkipComments && child->kind_ == nkComment))
-      parent->RemoveChild(child);
+    if (c == '!' || c == '?' ? BeginNode(child) : BeginElement(child, !FWatched)) continue;
+    if (child->IsBlank() || (doc_ && doc_->SkipComments && child->kind_ == nkComment)) {
+      if (gathered) {
+        // The last gathered, as the child's own children went to its list when it closed.
+        FChildren.pop_back();
+        delete child;
+      } else {
+        parent->RemoveChild(child);
+      }
+    }
   }
 }
 
@@ -1088,6 +1148,13 @@ void TXmlParser::ParseTag(TXmlNode* node) {
   ScopeGuard finishOpen([&] {
     while (stack_.size() > base) {
       TXmlNode* open = stack_.back().Node;
+      try {
+        PlaceChildren(stack_.back());
+      } catch (...) {
+        // No room for the list: the children read go, rather than leave the clean-up by an exception.
+        for (size_t i = stack_.back().FirstChild; i < FChildren.size(); ++i) delete FChildren[i];
+        FChildren.resize(stack_.back().FirstChild);
+      }
       stack_.pop_back();
       FinishNode(open);
     }

@@ -11,6 +11,7 @@
 #endif
 
 #include "toolkit/rtl/Stream.h"
+#include "toolkit/rtl/Utf8VectorCheck.h"
 
 namespace tk {
 
@@ -146,6 +147,11 @@ size_t RunBlocks(const Byte* data, size_t count, bool& error, bool& wide) {
 
 constexpr size_t kBlockSize = 32768;
 
+// The widest kernel the processor runs (decided once): it checks a byte in a fraction of the time of the
+// machines, which took about half a parse's time on text that mixes scripts.
+using TKernel = size_t (*)(const Byte* data, size_t count, bool& error, bool& wide);
+const TKernel kKernel = Utf8Avx512Available() ? Utf8Avx512Run : Utf8Avx2Available() ? Utf8Avx2Run : nullptr;
+
 }  // namespace
 
 void TUtf8TextCheck::Feed(const Byte* data, size_t count) {
@@ -158,6 +164,15 @@ void TUtf8TextCheck::Feed(const Byte* data, size_t count) {
       for (std::uint64_t w; count - i >= 8; i += 8) {
         std::memcpy(&w, data + i, 8);
         if (w & 0x8080808080808080u) break;
+      }
+    }
+    if (kKernel && state == Shift(sAccept)) {
+      bool error = false, wide = false;
+      if (const size_t done = kKernel(data + i, count - i, error, wide)) {
+        i += done;
+        if (error) state = Shift(sError);
+        if (wide) seen = 0x80;
+        if (error) continue;
       }
     }
     const size_t n = std::min(kStretch, count - i);

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/support/Table.h"
 #include "toolkit/rtl/StringStream.h"
+#include "toolkit/rtl/Utf8VectorCheck.h"
 
 namespace tk {
 namespace {
@@ -22,6 +25,30 @@ bool StreamAnswer(const AnsiString& lead, const AnsiString& bytes, Int64* positi
   const bool utf8 = StreamIsUtf8Text(&stream);
   *position = stream.Position();
   return utf8;
+}
+
+// The wide kernels this processor runs, each with its step.
+struct Kernel {
+  const char* name;
+  size_t (*run)(const Byte* data, size_t count, bool& error, bool& wide);
+  size_t step;
+};
+std::vector<Kernel> AvailableKernels() {
+  std::vector<Kernel> kernels;
+  if (Utf8Avx2Available()) kernels.push_back({"AVX2", Utf8Avx2Run, 32});
+  if (Utf8Avx512Available()) kernels.push_back({"AVX-512", Utf8Avx512Run, 64});
+  return kernels;
+}
+
+// IsUtf8Text by `kernel` alone as far as it goes, the bytes it leaves judged one at a time.
+bool KernelVerdict(const Kernel& kernel, const AnsiString& text) {
+  const auto* data = reinterpret_cast<const Byte*>(text.data());
+  bool error = false, wide = false;
+  const size_t done = kernel.run(data, text.size(), error, wide);
+  if (error) return false;
+  TUtf8TextCheck rest;
+  for (size_t i = done; i < text.size(); ++i) rest.Feed(data + i, 1);
+  return rest.Verdict() || (rest.AsciiOnly() && wide);
 }
 
 TEST(Utf8Detection, WellFormedTextBeyondAsciiIsUtf8) {
@@ -137,6 +164,115 @@ TEST(Utf8Detection, TextOfLettersIsJudgedAtEveryPlace) {
       EXPECT_EQ(IsUtf8Text(text.substr(0, at) + r.bytes + text.substr(at)), r.utf8) << "at " << at;
     }
   });
+}
+
+// The wide kernels take 32 or 64 bytes a step, each byte judged with the three before it, which may lie
+// in the step before: every kind of fault, and the well-formed characters nearest to one, at each place of
+// the first steps (the step's first and last bytes, and characters across two steps), after ASCII, two-byte
+// or three-byte letters, with the same or ASCII (a step judged apart) going on after it, or the end.
+TEST(Utf8Detection, EveryFaultIsFoundAtEveryPlaceOfAStep) {
+  const Row faults[] = {
+      {"a stray continuation", "\x80", false},
+      {"a continuation too many after two bytes", "\xC3\xBC\xBC", false},
+      {"a continuation too many after three bytes", "\xE6\x9D\xB1\xB1", false},
+      {"a continuation too many after four bytes", "\xF0\x9F\x98\x80\x80", false},
+      {"a two-byte lead without its continuation", "\xC3", false},
+      {"a three-byte lead short of one", "\xE6\x9D", false},
+      {"a four-byte lead short of one", "\xF0\x9F\x98", false},
+      {"a four-byte lead short of two", "\xF0\x9F", false},
+      {"C0 80, overlong", "\xC0\x80", false},
+      {"C1 BF, overlong", "\xC1\xBF", false},
+      {"E0 9F BF, overlong", "\xE0\x9F\xBF", false},
+      {"E0 80 80, overlong", "\xE0\x80\x80", false},
+      {"ED A0 80, a surrogate", "\xED\xA0\x80", false},
+      {"ED BF BF, a surrogate", "\xED\xBF\xBF", false},
+      {"F0 8F BF BF, overlong", "\xF0\x8F\xBF\xBF", false},
+      {"F4 90 80 80, too high", "\xF4\x90\x80\x80", false},
+      {"F4 BF BF BF, too high", "\xF4\xBF\xBF\xBF", false},
+      {"F5 80 80 80", "\xF5\x80\x80\x80", false},
+      {"F7 BF BF BF", "\xF7\xBF\xBF\xBF", false},
+      {"F8 88 80 80 80", "\xF8\x88\x80\x80\x80", false},
+      {"FE", "\xFE", false},
+      {"FF", "\xFF", false},
+      {"C2 80", "\xC2\x80", true},
+      {"DF BF", "\xDF\xBF", true},
+      {"E0 A0 80", "\xE0\xA0\x80", true},
+      {"ED 9F BF", "\xED\x9F\xBF", true},
+      {"EE 80 80", "\xEE\x80\x80", true},
+      {"EF BF BF", "\xEF\xBF\xBF", true},
+      {"F0 90 80 80", "\xF0\x90\x80\x80", true},
+      {"F1 80 80 80", "\xF1\x80\x80\x80", true},
+      {"F4 8F BF BF", "\xF4\x8F\xBF\xBF", true},
+  };
+  const AnsiString fillers[] = {"a", "\xCE\xBB", "\xE8\xA8\x80"};
+  // `length` bytes of `filler`'s characters, made up with ASCII.
+  const auto filled = [](const AnsiString& filler, size_t length) {
+    AnsiString s;
+    while (s.size() + filler.size() <= length) s += filler;
+    return s + AnsiString(length - s.size(), 'a');
+  };
+  const std::vector<Kernel> kernels = AvailableKernels();
+  testsupport::ForEachRow(faults, [&](const Row& r) {
+    for (const AnsiString& filler : fillers) {
+      for (size_t at = 0; at < 136; ++at) {
+        const AnsiString before = filled(filler, at);
+        for (const AnsiString& after : {filled(filler, 150), AnsiString(150, 'a'), AnsiString()}) {
+          const AnsiString text = before + r.bytes + after;
+          EXPECT_EQ(IsUtf8Text(text), r.utf8) << "at " << at << " of " << text.size() << " bytes";
+          for (const Kernel& kernel : kernels)
+            EXPECT_EQ(KernelVerdict(kernel, text), r.utf8)
+                << kernel.name << " at " << at << " of " << text.size();
+          // The same text in two pieces, cut in the fault or the character.
+          for (size_t cut = at; cut <= at + r.bytes.size(); ++cut) {
+            TUtf8TextCheck check;
+            check.Feed(reinterpret_cast<const Byte*>(text.data()), cut);
+            check.Feed(reinterpret_cast<const Byte*>(text.data()) + cut, text.size() - cut);
+            EXPECT_EQ(check.Verdict(), r.utf8) << "at " << at << ", cut at " << cut;
+          }
+        }
+      }
+    }
+  });
+}
+
+// Each wide kernel alone: it finds a fault in the bytes it judges itself, leaves a character its last step
+// cuts to the check after it, and tells of bytes past 127.
+TEST(Utf8Detection, WideKernelsJudgeTheirOwnSteps) {
+  const std::vector<Kernel> kernels = AvailableKernels();
+  if (kernels.empty()) GTEST_SKIP() << "the processor has neither AVX2 nor AVX-512";
+  struct Case {
+    const char* name;
+    AnsiString bytes;
+    size_t done;  // in steps, less the bytes given
+    size_t less;
+    bool error, wide;
+  };
+  for (const Kernel& kernel : kernels) {
+    SCOPED_TRACE(kernel.name);
+    const size_t n = kernel.step;
+    const AnsiString ascii(2 * n, 'a');
+    const Case cases[] = {
+        {"less than a step", AnsiString(n - 1, 'a'), 0, 0, false, false},
+        {"ASCII", ascii + "bcd", 2, 0, false, false},
+        {"a letter across the steps' end", AnsiString(2 * n - 1, 'a') + "\xC3\xBC", 2, 1, false, true},
+        {"a four-byte character cut by it", AnsiString(2 * n - 3, 'a') + "\xF0\x9F\x98\x80", 2, 3, false,
+         true},
+        {"a four-byte character ending with it", AnsiString(2 * n - 4, 'a') + "\xF0\x9F\x98\x80", 2, 0, false,
+         true},
+        {"a surrogate in the first step", "\xED\xA0\x80" + ascii, 2, 0, true, true},
+        {"a lead without its continuation before an ASCII step", AnsiString(n - 1, 'a') + "\xC3" + ascii, 3,
+         0, true, true},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      bool error = false, wide = false;
+      EXPECT_EQ(kernel.run(reinterpret_cast<const Byte*>(c.bytes.data()), c.bytes.size(), error, wide),
+                c.done * n - c.less);
+      if (c.done == 0) continue;
+      EXPECT_EQ(error, c.error);
+      EXPECT_EQ(wide, c.wide);
+    }
+  }
 }
 
 }  // namespace

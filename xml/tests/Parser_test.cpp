@@ -110,6 +110,44 @@ class TCountingStream : public TStream {
   size_t pos_ = 0;
 };
 
+// A strict document without a declaration checks each name as what has been read up to it decides: a
+// name in the code page, such as "a\xC9" (a letter in code pages 1252, 1251 and 932), is no UTF-8, and
+// the bytes that show the input is not UTF-8 are judged before the name in them is, whether they come in
+// the reader's first batch or after batches of UTF-8, from memory or from a stream read in blocks.
+TEST(XmlParser, StrictNamesOfUndeclaredInputAreCheckedAsItReads) {
+  const std::string utf8Text = Repeat("caf\xC3\xA9 ", 5000);  // past the reader's first batch
+  struct Row {
+    const char* name;
+    std::string text;
+  };
+  const Row rows[] = {
+      {"in the first batch", "<r><a\xC9>x</a\xC9></r>"},
+      {"after batches of UTF-8", "<r><t>" + utf8Text + "</t><a\xC9>x</a\xC9></r>"},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    for (const bool inMemory : {true, false}) {
+      SCOPED_TRACE(inMemory ? "from memory" : "from a stream");
+      TXmlDocument doc;
+      doc.StrictProlog = true;
+      TCountingStream bytes(r.text);
+      try {
+        if (inMemory) {
+          Load(doc, r.text);
+        } else {
+          doc.LoadFromStream(&bytes);
+        }
+      } catch (const EFilerError& e) {
+        ADD_FAILURE() << e.Message;
+        continue;
+      }
+      EXPECT_EQ(doc.FileEncoding, tcAnsi);
+      const TXmlNode* root = doc.GetRoot();
+      ASSERT_GE(root->GetChildCount(), 1);
+      EXPECT_EQ(root->GetChild(root->GetChildCount() - 1)->Name(), "a\xC9");
+    }
+  });
+}
+
 TEST(XmlParser, TheEncodingIsDecidedInOnePassOverTheFile) {
   // A declared encoding decides without a look at the rest, and so does an undeclared one (the parse
   // looks as it goes); the bytes of the file are read once.
@@ -260,6 +298,26 @@ TEST(XmlParser, StructuralErrors) {
     TXmlDocument doc;
     EXPECT_EQ(LoadError(doc, r.text), r.error);
   });
+}
+
+// An end tag that differs from its start tag in any one byte is refused, whatever the name's length and
+// the place of the difference, after text alone (read in place) and after a child; the same name closes.
+TEST(XmlParser, EndTagDifferingInAnyByteIsRefused) {
+  const std::string letters = "abcdefghijklmnopqrstu";
+  for (size_t length = 1; length <= letters.size(); ++length) {
+    const std::string name = letters.substr(0, length);
+    for (const std::string& content : {std::string("x"), std::string("<c/>")}) {
+      TXmlDocument doc;
+      EXPECT_EQ(LoadError(doc, "<" + name + ">" + content + "</" + name + ">"), "") << name;
+      for (size_t at = 0; at < length; ++at) {
+        std::string wrong = name;
+        wrong[at] = '_';
+        EXPECT_EQ(LoadError(doc, "<" + name + ">" + content + "</" + wrong + ">"),
+                  "Incorrect close tag in element " + name)
+            << wrong << " after " << content;
+      }
+    }
+  }
 }
 
 TEST(XmlParser, CharacterDataAndWhiteSpace) {
