@@ -262,7 +262,11 @@ TEST(Bitmap, ANewImageIsWhiteThoughItsMemoryHeldAFreedOne) {
   for (const auto [format, bits] : {std::pair{pf24bit, 24}, std::pair{pf32bit, 32}}) {
     SCOPED_TRACE(bits);
     BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, kHeight, 1, WORD(bits), BI_RGB};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = kWidth;
+    info.bmiHeader.biHeight = kHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = WORD(bits);
     void* gdiBits = nullptr;
     HBITMAP gdi = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &gdiBits, nullptr, 0);
     HDC dc = CreateCompatibleDC(nullptr);
