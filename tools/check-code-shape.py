@@ -564,7 +564,7 @@ def tracked_sources(root):
 def main(argv):
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     files = argv[1:] or tracked_sources(root)
-    bool_faults, functions = [], []
+    bool_faults, functions, sources = [], [], {}
     for name in files:
         path = name if os.path.isabs(name) else os.path.join(root, name)
         rel = os.path.relpath(path, root)
@@ -576,9 +576,11 @@ def main(argv):
             return 2
         bool_faults += bare_bool_calls(rel, text) + trailing_underscore_fields(rel, text)
         functions += function_lengths(rel, text)
+        sources[rel] = text
     map_faults = header_map_faults(root, [os.path.relpath(n if os.path.isabs(n) else os.path.join(root, n), root)
                                           for n in files])
-    for fault in bool_faults + map_faults:
+    copy_faults = copied_helpers(sources)
+    for fault in bool_faults + map_faults + copy_faults:
         print(fault)
     functions.sort(key=lambda f: (-f[0], f[1], f[2]))
     lengths = [f for f in functions if f[0] > MAX_LINES and not f[4]]
@@ -587,9 +589,10 @@ def main(argv):
     print("the longest five functions:")
     for length, rel, line, func, exempt in functions[:5]:
         print(f"  {length:5d}  {func}  {rel}:{line}" + ("  (a plain switch table)" if exempt else ""))
-    if bool_faults or lengths or map_faults:
+    if bool_faults or lengths or map_faults or copy_faults:
         print(f"{len(bool_faults)} call(s) with bare boolean literals, {len(lengths)} function(s) too long, "
-              f"{len(map_faults)} member(s) outside the file their header's map names", file=sys.stderr)
+              f"{len(map_faults)} member(s) outside the file their header's map names, "
+              f"{len(copy_faults)} copied helper(s)", file=sys.stderr)
         return 1
     return 0
 

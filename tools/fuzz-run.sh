@@ -22,15 +22,31 @@ limits=(-timeout=$bound -timeout_exitcode=$timed_out -rss_limit_mb=2048)
 # the run. Both cost the short runs of the test most: exploring from the seeds is all they do.
 options=(-entropic=0 -print_funcs=0)
 
+# Sets `cpu` to the processor seconds (user and system) of this shell's children so far. `times` must run
+# in this shell: in a command substitution it counts the substitution's own children.
+children_cpu() {
+  times >"$work/times"
+  cpu=$(awk 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, t, "m"); s += t[1] * 60 + t[2] } print s }' \
+    "$work/times")
+}
+
 started=$(date +%s%N)
+children_cpu
+cpu_before=$cpu
 nice -n 19 "$fuzzer" -max_total_time="$seconds" "${options[@]}" "${limits[@]}" -artifact_prefix="$work/" \
   -print_final_stats=1 "$work/corpus" "$seeds" 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
 # The run's speed, which tools/test.sh shows after the tests: a target that runs a few inputs a second
-# explores nothing in its seconds, and only this line says so.
+# explores nothing in its seconds, and only this line says so. At the lowest priority among other tests
+# the wall clock mostly counts their turns, so the line gives the target's own speed too: its runs a
+# second of the processor time it had.
 runs=$(sed -n 's/^stat::number_of_executed_units: //p' "$log" | tail -n 1)
+children_cpu
 awk -v name="$(basename "$fuzzer" _fuzzer)" -v runs="${runs:-0}" -v ns=$(($(date +%s%N) - started)) \
-  'BEGIN { s = ns / 1e9; printf "fuzz %s: %d runs in %.1f s, %d runs/s\n", name, runs, s, runs / s }'
+  -v before="$cpu_before" -v after="$cpu" \
+  'BEGIN { s = ns / 1e9; cpu = after - before; own = cpu > 0 ? runs / cpu : 0
+           printf "fuzz %s: %d runs in %.1f s, %d runs/s (%d runs a processor second, %.1f s of it)\n",
+                  name, runs, s, runs / s, own, cpu }'
 ((status == timed_out)) || exit "$status"
 
 unit=$(sed -n 's/.*Test unit written to //p' "$log" | tail -n 1)

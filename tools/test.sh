@@ -116,7 +116,7 @@ run_tests() {
   local status=0
   ctest --test-dir "$ZELMO_BUILD" --output-on-failure -j"$((jobs + lanes))" --resource-spec-file "$spec" "$@" ||
     status=$?
-  grep -h '^fuzz .* runs/s$' "$ZELMO_BUILD/Testing/Temporary/LastTest.log" 2>/dev/null || true
+  grep -h '^fuzz .* runs/s' "$ZELMO_BUILD/Testing/Temporary/LastTest.log" 2>/dev/null || true
   return "$status"
 }
 if run_tests "$@"; then

@@ -17,6 +17,8 @@ namespace {
 constexpr size_t kOffsetSize = sizeof(std::uint32_t);
 // The smallest block: an element's first attribute usually has company.
 constexpr size_t kMinimumCapacity = 64;
+// What the 30-bit count holds.
+constexpr size_t kMostEntries = (size_t(1) << 30) - 1;
 
 // `a` + `b`, refused past what the offsets and the 31-bit capacity address.
 size_t CheckedSum(size_t a, size_t b) {
@@ -29,6 +31,7 @@ size_t CheckedSum(size_t a, size_t b) {
 }  // namespace
 
 size_t TXmlAttributeEntries::EndOf(size_t index) const {
+  if (FBlock->Exact && index + 1 == FBlock->Count) return FBlock->Capacity - kOffsetSize * index;
   std::uint32_t end;
   std::memcpy(&end, FBlock->Room() + FBlock->Capacity - kOffsetSize * (index + 1), kOffsetSize);
   return end;
@@ -52,10 +55,11 @@ void TXmlAttributeEntries::reserve(size_t count, size_t bytes, TXmlNodePool* poo
     return;
   }
   const size_t capacity = CheckedSum((needed + kOffsetSize - 1) / kOffsetSize * kOffsetSize, 0);
-  static_assert(alignof(TBlock) <= TXmlNodePool::Alignment);
-  FBlock = static_cast<TBlock*>(pool->Allocate(sizeof(TBlock) + capacity));
+  static_assert(alignof(TBlock) <= TXmlNodePool::TightAlignment);
+  FBlock = static_cast<TBlock*>(pool->AllocateTight(sizeof(TBlock) + capacity));
   FBlock->Count = 0;
   FBlock->HoldsList = 0;
+  FBlock->Exact = 0;
   FBlock->Capacity = static_cast<std::uint32_t>(capacity);
   FBlock->Pooled = 1;
 }
@@ -75,13 +79,23 @@ void TXmlAttributeEntries::assign(const std::string_view* entries, size_t count,
                                   TXmlNodePool* pool) {
   clear();
   if (count == 0) return;
-  reserve(count, bytes, pool);
+  if (pool) {
+    const size_t capacity = CheckedSum(bytes, CheckedSum(count - 1, 0) * kOffsetSize);
+    if (count > kMostEntries) throw std::length_error("XML attribute entries too long");
+    FBlock = static_cast<TBlock*>(pool->AllocateTight(sizeof(TBlock) + capacity));
+    FBlock->HoldsList = 0;
+    FBlock->Exact = 1;
+    FBlock->Capacity = static_cast<std::uint32_t>(capacity);
+    FBlock->Pooled = 1;
+  } else {
+    reserve(count, bytes);
+  }
   char* room = FBlock->Room();
   size_t end = 0;
   for (size_t k = 0; k < count; ++k) {
     std::memcpy(room + end, entries[k].data(), entries[k].size());
     end += entries[k].size();
-    SetEndOf(k, end);
+    if (!FBlock->Exact || k + 1 < count) SetEndOf(k, end);
   }
   FBlock->Count = static_cast<std::uint32_t>(count);
 }
@@ -92,12 +106,19 @@ std::unique_ptr<char[]> TXmlAttributeEntries::Regrow(size_t capacity) {
   const size_t count = size();
   if (FBlock) {
     std::memcpy(block->Room(), FBlock->Room(), Used());
-    const size_t offsets = kOffsetSize * count;
+    // The offsets stored, and the last one where the old block leaves it out.
+    const size_t stored = FBlock->Exact ? count - 1 : count;
+    const size_t offsets = kOffsetSize * stored;
     std::memcpy(block->Room() + capacity - offsets, FBlock->Room() + FBlock->Capacity - offsets, offsets);
+    if (stored < count) {
+      const auto end = static_cast<std::uint32_t>(Used());
+      std::memcpy(block->Room() + capacity - kOffsetSize * count, &end, kOffsetSize);
+    }
   }
   std::unique_ptr<char[]> old(FBlock && !FBlock->Pooled ? reinterpret_cast<char*>(FBlock) : nullptr);
   block->Count = static_cast<std::uint32_t>(count);
   block->HoldsList = 0;
+  block->Exact = 0;
   block->Capacity = static_cast<std::uint32_t>(capacity);
   block->Pooled = 0;
   FBlock = block;
@@ -132,6 +153,7 @@ void TXmlAttributeEntries::SetList(std::unique_ptr<TStringList> list) {
   auto* block = reinterpret_cast<TBlock*>(new char[sizeof(TBlock) + sizeof(TStringList*)]);
   block->Count = 0;
   block->HoldsList = 1;
+  block->Exact = 0;
   block->Capacity = 0;
   block->Pooled = 0;
   FBlock = block;

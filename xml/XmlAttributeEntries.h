@@ -48,9 +48,13 @@ class TXmlAttributeEntries {
   void SetList(std::unique_ptr<TStringList> list);
 
  private:
+  // A parse's block (assign from a pool) has the room its entries take, and no offset for the last
+  // entry, which ends where the offsets begin: most elements of a record have one attribute or two, and
+  // the offset and the rounding of the room were a tenth of such a document.
   struct TBlock {
-    std::uint32_t Count : 31;
+    std::uint32_t Count : 30;
     std::uint32_t HoldsList : 1;  // no entries: the room holds the list's pointer
+    std::uint32_t Exact : 1;      // the room is full, and the last entry's offset left out
     std::uint32_t Capacity : 31;  // the bytes of the room after the header
     std::uint32_t Pooled : 1;     // the block lies in a pool, which frees it
     char* Room() { return reinterpret_cast<char*>(this + 1); }

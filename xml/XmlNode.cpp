@@ -49,8 +49,10 @@ TXmlNode::TXmlNode(TXmlDocument* document, TXmlNodeKind kind) {
 
 void TXmlNode::Init(TXmlDocument* document) { document_ = document; }
 
+TXmlNodePool* TXmlNode::Pool() const { return FPooled ? TXmlNodePool::PoolOfNode(this) : nullptr; }
+
 TXmlNodePool* TXmlNode::TreePool() const {
-  if (FPool) return FPool;
+  if (FPooled) return Pool();
   return document_ && document_->topNodes_.get() == this ? document_->FParsedPool.Get() : nullptr;
 }
 
@@ -82,20 +84,22 @@ void TXmlNode::ReleaseName() {
   FOwnsName = false;
 }
 
-// Eighty bytes on 64-bit targets, where a node of a parse is most of what a load writes.
-static_assert(sizeof(void*) != 8 || sizeof(TXmlNode) <= 80);
+// Sixty-four bytes on 64-bit targets, where a node of a parse is most of what a load writes and of what
+// a document keeps.
+static_assert(sizeof(void*) != 8 || sizeof(TXmlNode) <= 64);
 
 TXmlNode* TXmlNode::NewInPool(TXmlNodePool* pool, TXmlDocument* document) {
   if (!pool) return new TXmlNode(document);
-  static_assert(alignof(TXmlNode) <= TXmlNodePool::Alignment);
-  auto* node = ::new (pool->Allocate(sizeof(TXmlNode))) TXmlNode(document);
+  static_assert(alignof(TXmlNode) <= TXmlNodePool::Alignment &&
+                sizeof(TXmlNode) <= TXmlNodePool::NodePageSize / 2);
+  auto* node = ::new (pool->AllocateNode(sizeof(TXmlNode))) TXmlNode(document);
   pool->AddNodeReference();
-  node->FPool = pool;
+  node->FPooled = true;
   return node;
 }
 
 void TXmlNode::operator delete(TXmlNode* node, std::destroying_delete_t) {
-  TXmlNodePool* pool = node->FPool;
+  TXmlNodePool* pool = node->Pool();
   node->~TXmlNode();
   if (pool) {
     pool->Release();
@@ -316,7 +320,7 @@ void TXmlNode::FreeChildren() {
     if (needed > pending.capacity()) pending.reserve(std::max(needed, pending.capacity() * 2));
     for (TXmlNode* child : node->children_) pending.emplace_back(child);
     node->children_.clear();
-    TXmlNodePool* own = node->FPool;
+    TXmlNodePool* own = node->Pool();
     if (!own) continue;
     if (own != pool) {
       if (references) pool->ReleaseNodeReferences(references);

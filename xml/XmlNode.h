@@ -231,6 +231,8 @@ class TXmlNode : public TPersistent {
   void NoteChange() const;
   // That pool: the node's own, or for a document's top-level container the pool of the document's parse.
   TXmlNodePool* TreePool() const;
+  // The pool the node lives in, nil for a node on the heap.
+  TXmlNodePool* Pool() const;
   static const AnsiString& NoName();
   // The name without the blank check: a copy of its own, or one the pool keeps (which outlives the node).
   void PutName(std::string_view name);
@@ -271,7 +273,9 @@ class TXmlNode : public TPersistent {
   mutable bool listed_ = false;
   // Without document: the internal form of the document the node was extracted from, if any.
   TXmlTextForm FLeftForm = TXmlTextForm::None;
-  bool FOwnsName = false;  // FName is the node's own, not one its parse's pool shares
+  bool FOwnsName : 1 = false;  // FName is the node's own, not one its parse's pool shares
+  // The node lives in a parse's pool (PoolOfNode finds it) and holds a reference to it.
+  bool FPooled : 1 = false;
   // The attributes are kept in entries_, which costs one block for all of them, until the list is
   // asked for (Attributes, EnsureAttributes) or the document keeps attributes sorted, which the list does;
   // from then on the list keeps them (AttributeList), held in entries_'s place.
@@ -282,7 +286,6 @@ class TXmlNode : public TPersistent {
   TXmlNodeChildren children_;   // owns its nodes
   TXmlNode* parent_ = nullptr;  // borrowed
   TXmlStoredValue value_;
-  TXmlNodePool* FPool = nullptr;  // a reference, for a node that lives in the pool
 };
 
 // A list of nodes found by a search; it never owns them.

@@ -14,8 +14,16 @@ namespace tk {
 namespace {
 // A first list on the heap: the allocator's smallest block holds the count and two pointers anyway.
 constexpr size_t kFirstHeapCapacity = 2;
-// In a pool a list costs what it holds: most parents have a few children.
-constexpr size_t kFirstPoolCapacity = 4;
+// In a pool a list costs what it holds, and grows in small steps while it is short (the blocks it
+// outgrows serve other lists, TXmlNodePool::Recycle): most parents have a few children, and a first list
+// of four was a tenth of a document of small records. A long list doubles, as the large blocks it
+// outgrows mostly stay unused.
+constexpr size_t kFirstPoolCapacity = 2;
+constexpr size_t kSmallPoolList = 8;
+size_t PoolCapacityAfter(size_t count) {
+  if (count == 0) return kFirstPoolCapacity;
+  return count < kSmallPoolList ? count + 2 : count * 2;
+}
 }  // namespace
 
 void TXmlNodeChildren::push_back(TXmlNode* node, TXmlNodePool* pool) {
@@ -48,10 +56,10 @@ void TXmlNodeChildren::Grow(TXmlNodePool* pool) {
   const size_t count = FBlock ? FBlock->Count : 0;
   if (count >= std::numeric_limits<std::uint32_t>::max() / 4)
     throw std::length_error("XML child list too long");
-  const size_t capacity = count ? count * 2 : pool ? kFirstPoolCapacity : kFirstHeapCapacity;
+  const size_t capacity = pool ? PoolCapacityAfter(count) : count ? count * 2 : kFirstHeapCapacity;
   static_assert(alignof(TBlock) <= TXmlNodePool::Alignment && sizeof(TBlock) % alignof(TXmlNode*) == 0);
   const size_t bytes = sizeof(TBlock) + capacity * sizeof(TXmlNode*);
-  auto* block = static_cast<TBlock*>(pool ? pool->Allocate(bytes) : ::operator new(bytes));
+  auto* block = static_cast<TBlock*>(pool ? pool->AllocateRecycled(bytes) : ::operator new(bytes));
   block->Count = static_cast<std::uint32_t>(count);
   block->Capacity = static_cast<std::uint32_t>(capacity);
   block->Pooled = pool != nullptr ? 1 : 0;

@@ -2,6 +2,7 @@
 #include "xml/XmlNodePool.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <new>
@@ -48,7 +49,9 @@ constexpr size_t AlignUp(size_t bytes) { return (bytes + kAlignment - 1) & ~(kAl
 
 }  // namespace
 
+// Every block begins with its pool's address, which a block of nodes repeats at the start of each page.
 struct TXmlNodePool::TBlock {
+  TXmlNodePool* Pool;
   TBlock* Next;
   size_t Size;
 };
@@ -84,7 +87,8 @@ TXmlNodePool::TBlock* TXmlNodePool::NewBlock(size_t size) {
       return block;
     }
   }
-  auto* block = static_cast<TBlock*>(::operator new(size));
+  // Aligned to the pages of nodes, which every block of the largest size may hold.
+  auto* block = static_cast<TBlock*>(::operator new(size, std::align_val_t(NodePageSize)));
   block->Size = size;
   return block;
 }
@@ -99,7 +103,7 @@ void TXmlNodePool::FreeBlock(TBlock* block) {
       return;
     }
   }
-  ::operator delete(block);
+  ::operator delete(block, std::align_val_t(NodePageSize));
 }
 
 void TXmlNodePool::ReleaseNodeReferences(size_t count) {
@@ -131,10 +135,12 @@ void TXmlNodePool::ReturnSpareReferences() {
 }
 
 TXmlNodePool::~TXmlNodePool() {
-  while (FBlocks) {
-    TBlock* next = FBlocks->Next;
-    FreeBlock(FBlocks);
-    FBlocks = next;
+  for (TBlock* list : {FBlocks, FNodeBlocks}) {
+    while (list) {
+      TBlock* next = list->Next;
+      FreeBlock(list);
+      list = next;
+    }
   }
 }
 
@@ -173,6 +179,7 @@ void* TXmlNodePool::AllocateInNewBlock(size_t bytes) {
   }
   const size_t size = std::max({FNextBlockSize, kFirstBlockSize, kHeaderSize + bytes});
   TBlock* block = NewBlock(size);
+  block->Pool = this;
   char* data = reinterpret_cast<char*>(block) + kHeaderSize;
   if (FBlocks && size - kHeaderSize - bytes < static_cast<size_t>(FEnd - FNext)) {
     // A request larger than the blocks gets a block of its own behind the newest, whose room stays in use.
@@ -186,6 +193,26 @@ void* TXmlNodePool::AllocateInNewBlock(size_t bytes) {
   FEnd = reinterpret_cast<char*>(block) + size;
   FNextBlockSize = std::min(size * 2, kLargestBlockSize);
   return data;
+}
+
+void TXmlNodePool::NextNodePage() {
+  static_assert(NodePageSize % kAlignment == 0 && kFirstBlockSize % NodePageSize == 0);
+  char* page = FNodeEnd;
+  size_t header = kAlignment;
+  if (!page || page == FNodeBlockEnd) {
+    const size_t size = std::max(FNextNodeBlockSize, kFirstBlockSize);
+    TBlock* block = NewBlock(size);
+    block->Next = FNodeBlocks;
+    FNodeBlocks = block;
+    FNextNodeBlockSize = std::min(size * 2, kLargestBlockSize);
+    page = reinterpret_cast<char*>(block);
+    FNodeBlockEnd = page + size;
+    header = kHeaderSize;
+  }
+  static_assert(offsetof(TBlock, Pool) == 0);
+  *reinterpret_cast<TXmlNodePool**>(page) = this;
+  FNodeNext = page + header;
+  FNodeEnd = page + NodePageSize;
 }
 
 }  // namespace tk

@@ -65,25 +65,58 @@ class TXmlNodePool {
 
   // What Allocate's memory is aligned to: enough for a node and the fields of its parts.
   static constexpr size_t Alignment = 8;
-  // `bytes`, valid while the pool lives. Inline: a parse asks for every node, value and list.
-  void* Allocate(size_t bytes) {
-    // Past half the address space a request is refused rather than let the sizes below overflow.
-    if (bytes > SIZE_MAX / 2) throw std::bad_alloc();
-    bytes = (std::max<size_t>(bytes, 1) + Alignment - 1) & ~(Alignment - 1);
-    if (bytes > static_cast<size_t>(FEnd - FNext)) return AllocateInNewBlock(bytes);
-    void* result = FNext;
-    FNext += bytes;
+  // Nodes lie in pages of this size that begin with their pool's address, so that a node finds its pool
+  // from its own address (PoolOfNode) instead of a pointer of its own: nodes are most of a document's
+  // memory, and the pointer was an eighth of each.
+  static constexpr size_t NodePageSize = 4096;
+  // Room for one node of `bytes` (at most what a page holds past its header), in a page of nodes.
+  void* AllocateNode(size_t bytes) {
+    bytes = (bytes + Alignment - 1) & ~(Alignment - 1);
+    if (bytes > static_cast<size_t>(FNodeEnd - FNodeNext)) NextNodePage();
+    void* result = FNodeNext;
+    FNodeNext += bytes;
     return result;
   }
+  // The pool of a node that AllocateNode's room holds.
+  static TXmlNodePool* PoolOfNode(const void* node) {
+    const auto page = reinterpret_cast<std::uintptr_t>(node) & ~std::uintptr_t(NodePageSize - 1);
+    return *reinterpret_cast<TXmlNodePool* const*>(page);
+  }
+  // `bytes`, valid while the pool lives. Inline: a parse asks for every node, value and list.
+  void* Allocate(size_t bytes) { return Take<Alignment>(bytes); }
+  // What AllocateTight's memory is aligned to: enough for blocks of 32-bit fields and bytes.
+  static constexpr size_t TightAlignment = 4;
+  // The same for such a block (a value's, an element's attributes): most are short, and rounding each to
+  // Alignment cost a document of short attributes a sixteenth of its memory.
+  void* AllocateTight(size_t bytes) { return Take<TightAlignment>(bytes); }
 
   // Memory the pool gave that is no longer used (the block of a child list that grew): a later request
   // takes it before a new block, so that a long list's growth does not leave the blocks it outgrew unused,
-  // about twice the list's own size. The largest region given back is kept.
+  // about twice the list's own size. A small block waits for a request of its size (AllocateRecycled),
+  // as the lists of a document's many small parents outgrow blocks of a few sizes again and again; of the
+  // larger ones the largest is kept.
   void Recycle(void* data, size_t bytes) {
+    bytes = (bytes + Alignment - 1) & ~(Alignment - 1);
+    if (bytes / Alignment < kRecycledSizes) {
+      auto* block = static_cast<TRecycled*>(data);
+      block->Next = FRecycled[bytes / Alignment];
+      FRecycled[bytes / Alignment] = block;
+      return;
+    }
     if (bytes > static_cast<size_t>(FSpareEnd - FSpare)) {
       FSpare = static_cast<char*>(data);
       FSpareEnd = FSpare + bytes;
     }
+  }
+  // Allocate, from a small block given back of the size when there is one.
+  void* AllocateRecycled(size_t bytes) {
+    const size_t slot = (bytes + Alignment - 1) / Alignment;
+    if (slot < kRecycledSizes && FRecycled[slot]) {
+      TRecycled* block = FRecycled[slot];
+      FRecycled[slot] = block->Next;
+      return block;
+    }
+    return Allocate(bytes);
   }
   // The one string of the pool with the text `name`, valid while the pool lives, so that the nodes of a
   // name share it; nil once the pool holds as many names as it keeps (a document of names that do not
@@ -106,6 +139,20 @@ class TXmlNodePool {
   // A block of `size` bytes, and its end: the largest blocks come from those freed pools left.
   static TBlock* NewBlock(size_t size);
   static void FreeBlock(TBlock* block);
+
+  template <size_t Align>
+  void* Take(size_t bytes) {
+    // Past half the address space a request is refused rather than let the sizes below overflow.
+    if (bytes > SIZE_MAX / 2) throw std::bad_alloc();
+    bytes = (std::max<size_t>(bytes, 1) + Align - 1) & ~(Align - 1);
+    // The room's end is aligned to Alignment, so that aligning its start never passes it.
+    char* next =
+        reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(FNext) + Align - 1) & ~(Align - 1));
+    if (bytes > static_cast<size_t>(FEnd - next))
+      return AllocateInNewBlock((bytes + Alignment - 1) & ~(Alignment - 1));
+    FNext = next + bytes;
+    return next;
+  }
 
   // Eight bytes a step, the last step over the name's last eight (or its few bytes): names are short,
   // and most take a step or two.
@@ -136,10 +183,18 @@ class TXmlNodePool {
   TXmlNodePool() = default;
   ~TXmlNodePool();
   void* AllocateInNewBlock(size_t bytes);
+  // Starts the next page of nodes: the current node block's next, or the first of a new block.
+  void NextNodePage();
   void TakeSpareReferences();
   void GrowNameTable();
 
   enum class TState : std::uint8_t { building, sealed, spoiled };
+  // A small block given back, in the list of its size.
+  struct TRecycled {
+    TRecycled* Next;
+  };
+  // The sizes of small blocks given back, in steps of Alignment: those of child lists of up to thirty.
+  static constexpr size_t kRecycledSizes = 32;
 
   std::atomic<size_t> FReferences{1};
   std::atomic<TState> FState{TState::building};
@@ -148,7 +203,15 @@ class TXmlNodePool {
   char* FEnd = nullptr;
   char* FSpare = nullptr;  // recycled room (Recycle), aligned
   char* FSpareEnd = nullptr;
+  TRecycled* FRecycled[kRecycledSizes] = {};  // by size, in steps of Alignment
   size_t FNextBlockSize = 0;
+  // The blocks of nodes, the newest first, apart from the other blocks, and the room of the current page
+  // of nodes and the end of its block.
+  TBlock* FNodeBlocks = nullptr;
+  char* FNodeNext = nullptr;
+  char* FNodeEnd = nullptr;
+  char* FNodeBlockEnd = nullptr;
+  size_t FNextNodeBlockSize = 0;
   size_t FSpareReferences = 0;                 // counted in FReferences, not yet taken by a node
   std::deque<std::string> FNames;              // the shared names, which never move
   std::vector<const std::string*> FNameTable;  // open addressing by the names' hashes, a power of two

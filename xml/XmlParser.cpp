@@ -522,7 +522,7 @@ class TXmlParser {
   // The pool for the lists and attributes of `node`: only a node that keeps the pool alive, one made
   // by this parse, takes memory from it; the node parsed into and the top-level container use the heap.
   TXmlNodePool* PoolFor(const TXmlNode* node) const {
-    return node->FPool == FPool.Get() ? node->FPool : nullptr;
+    return node->FPooled && node->Pool() == FPool.Get() ? FPool.Get() : nullptr;
   }
 
   TXmlDocument* doc_;

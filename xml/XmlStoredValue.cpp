@@ -70,12 +70,13 @@ void TXmlStoredValue::Assign(AnsiString&& text) {
 }
 
 void TXmlStoredValue::AssignPooled(std::string_view text, TXmlNodePool* pool) {
-  static_assert(alignof(TPooled) <= TXmlNodePool::Alignment && TXmlNodePool::Alignment > kPooledBit);
+  static_assert(alignof(TPooled) <= TXmlNodePool::TightAlignment &&
+                TXmlNodePool::TightAlignment > kPooledBit);
   if (text.empty() || text.size() > std::numeric_limits<std::uint32_t>::max()) {
     Assign(text);
     return;
   }
-  auto* pooled = static_cast<TPooled*>(pool->Allocate(sizeof(TPooled) + text.size()));
+  auto* pooled = static_cast<TPooled*>(pool->AllocateTight(sizeof(TPooled) + text.size()));
   pooled->Length = static_cast<std::uint32_t>(text.size());
   std::memcpy(pooled->Bytes(), text.data(), text.size());
   // Whoever writes a value has it to itself, as a parse has each node it makes.

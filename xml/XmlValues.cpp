@@ -8,6 +8,7 @@
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/FloatToText.h"
 #include "toolkit/rtl/Format.h"
+#include "toolkit/rtl/StrUtils.h"
 
 namespace tk {
 
@@ -28,13 +29,6 @@ int Base64Value(char c) {
   if (c == '+') return 62;
   if (c == '/') return 63;
   return 0;
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
 }
 
 // The decimal number in text[first, first + count) (0-based), or -1 when it is not all digits.
@@ -166,7 +160,7 @@ AnsiString BinaryToBase64Text(const Byte* data, size_t count) {
 void HexTextToBinary(std::string_view text, Byte* data, size_t count) {
   std::memset(data, 0, count);
   for (size_t i = 0; i < count && 2 * i + 1 < text.size(); ++i) {
-    const int hi = HexValue(text[2 * i]), lo = HexValue(text[2 * i + 1]);
+    const int hi = HexDigitValue(text[2 * i]), lo = HexDigitValue(text[2 * i + 1]);
     if (hi < 0 || lo < 0) return;
     data[i] = static_cast<Byte>(hi << 4 | lo);
   }

@@ -4,6 +4,7 @@
 #include "richtext/model/SharedRoutines.h"
 #include "toolkit/rtl/Checked.h"
 #include "toolkit/rtl/ScopeGuard.h"
+#include "toolkit/rtl/StrUtils.h"
 #include "toolkit/rtl/Stream.h"
 
 namespace tk {
@@ -18,7 +19,6 @@ constexpr Int64 kProgressThreshold = 20480;
 constexpr Longint kDefaultPixelsPerInch = 96;
 
 bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -129,15 +129,8 @@ TRPRTFResult TRPRTFReader::Parse() {
       continue;
     }
     if (FState->InputMode == TRPRTFInputMode::Hex) {
-      Byte digit;
-      if (IsDigit(c))
-        digit = static_cast<Byte>(c - '0');
-      else if (c >= 'a' && c <= 'f')
-        digit = static_cast<Byte>(c - 'a' + 10);
-      else if (c >= 'A' && c <= 'F')
-        digit = static_cast<Byte>(c - 'A' + 10);
-      else
-        throw Stop{TRPRTFResult::BadHex};
+      const int digit = HexDigitValue(static_cast<char>(c));
+      if (digit < 0) throw Stop{TRPRTFResult::BadHex};
       FHexByte = static_cast<Byte>(FHexByte << 4 | digit);
       if (!FHexSecond) {
         FHexSecond = true;
@@ -202,7 +195,7 @@ void TRPRTFReader::ReadControlWord() {
     c = AtEnd() ? -1 : GetChar();
   }
   bool overflow = false;
-  while (IsDigit(c)) {
+  while (c >= 0 && IsDecimalChar(static_cast<char>(c))) {
     hasParam = true;
     const Longint digit = c - '0';
     if (!overflow &&

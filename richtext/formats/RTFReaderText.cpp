@@ -4,19 +4,13 @@
 #include "richtext/model/UnicodeText.h"
 #include "toolkit/platform/Utf8.h"
 #include "toolkit/rtl/Checked.h"
+#include "toolkit/rtl/StrUtils.h"
 
 namespace tk {
 
 namespace {
 
 constexpr Byte kTab = 9;
-
-int HexValue(Byte c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 }  // namespace
 
@@ -29,7 +23,7 @@ void TRPRTFReader::DeliverHexDigit(Byte c, TMemoryStream* data) {
     if (data) data->Write(&c, 1);
     return;
   }
-  const int v = HexValue(c);
+  const int v = HexDigitValue(static_cast<char>(c));
   if (v < 0) throw Stop{TRPRTFResult::BadPicture};
   FDataByte = static_cast<Byte>(FDataByte << 4 | v);
   FDataSecond = !FDataSecond;

@@ -8,6 +8,7 @@
 #include "richtext/formats/RTFMetafile.h"
 #include "richtext/model/UnicodeText.h"
 #include "toolkit/base/Endian.h"
+#include "toolkit/imaging/DibFormat.h"
 #include "toolkit/rtl/Checked.h"
 
 namespace tk {
@@ -63,10 +64,6 @@ TRPRTFObject::TRPRTFObject() : Data(Own(Create<TMemoryStream>())) {}
 namespace {
 
 constexpr int kBitmapFileHeaderSize = 14;
-
-bool ValidBitCount(Int64 bits) {
-  return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
-}
 
 // Bytes of `rows` rows of `width` pixels at `bits` per pixel, each row a multiple of `align` bytes;
 // the arguments are already bounded, so 64 bits cannot overflow.

@@ -170,7 +170,14 @@ TSkinImageValue ParseLegacyFile(std::string_view section, std::string_view key, 
   return item;
 }
 
-bool HasBitmapName(std::string_view v) { return UpperCase(v).find(".BMP") != AnsiString::npos; }
+// Whether `v` holds `upper` (upper-case ASCII) with letter case aside: a value may be megabytes long, which
+// an upper-cased copy of it would copy.
+bool ContainsText(std::string_view v, std::string_view upper) {
+  return std::search(v.begin(), v.end(), upper.begin(), upper.end(),
+                     [](char a, char b) { return UpCase(a) == b; }) != v.end();
+}
+
+bool HasBitmapName(std::string_view v) { return ContainsText(v, ".BMP"); }
 bool IsLegacyRect(std::string_view v) { return v.find('#') != std::string_view::npos && v != "#"; }
 
 }  // namespace
@@ -201,8 +208,7 @@ std::optional<TSkinImageValue> ParseLegacyImageValue(std::string_view section, s
 }
 
 bool IsPictureValue(std::string_view value) {
-  const AnsiString v = UpperCase(value);
-  return v.find(".JPG") != AnsiString::npos || v.find(".JPEG") != AnsiString::npos;
+  return ContainsText(value, ".JPG") || ContainsText(value, ".JPEG");
 }
 
 void SetImageSize(TSkinImageValue& item, Longint width, Longint height) {

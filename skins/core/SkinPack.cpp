@@ -15,6 +15,7 @@
 namespace tk {
 
 const char* const SNotPackedSkin = "Loaded data is not a packed skin file";
+const char* const STextTooLarge = "The skin's text is larger than 8 MiB";
 
 namespace {
 
@@ -96,9 +97,8 @@ void ReadEntries(TskSkinConvertor& c) {
     const Longint size = header.ReadInt32();
     const bool options = IsOptionsName(name);
     total += size;
-    if (size < 0 || size > (options ? MaxPackedOptionsSize : MaxPackedEntrySize) ||
-        total > MaxPackedTotalSize)
-      throw ESkinLoadError(SBadSize);
+    if (options && size > MaxPackedOptionsSize) throw ESkinLoadError(STextTooLarge);
+    if (size < 0 || size > MaxPackedEntrySize || total > MaxPackedTotalSize) throw ESkinLoadError(SBadSize);
     auto data = InflateEntry(z, size);
     if (options) {
       c.Options = std::move(data);

@@ -12,13 +12,20 @@
 
 namespace tk {
 
-// Bounds on what a packed skin may claim, checked before anything is allocated or inflated.
+// Bounds on what a packed skin may claim, checked before anything is allocated or inflated. Every entry
+// stays inflated for the whole load, and a bitmap entry is copied thrice more as it is decoded: a file of
+// 100 KB inflates to 100 MiB. The complete test skin's images take 1 MB in all; an entry of 13 MiB holds
+// a 24-bit bitmap of 2,048 x 2,048 pixels.
 constexpr Longint MaxPackedNameLength = 260;
-constexpr Longint MaxPackedEntrySize = 64 << 20;
-constexpr Int64 MaxPackedTotalSize = Int64{256} << 20;
-constexpr Longint MaxPackedOptionsSize = 16 << 20;
+constexpr Longint MaxPackedEntrySize = 13 << 20;
+constexpr Int64 MaxPackedTotalSize = Int64{16} << 20;
+// A skin's text, packed or in a folder: the complete test skin's is 12 KB, and a text of this size already
+// holds far more lines than the text's budgets let through (65,536 key lines, 4,096 sections). A few
+// kilobytes packed inflate to it, and the load reads it whole.
+constexpr Longint MaxPackedOptionsSize = 8 << 20;
 
 extern const char* const SNotPackedSkin;  // "Loaded data is not a packed skin file"
+extern const char* const STextTooLarge;   // "The skin's text is larger than 8 MiB"
 
 // One image file of a packed skin.
 struct TskImageItem {

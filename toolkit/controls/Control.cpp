@@ -180,6 +180,9 @@ void TControl::SetParent(TWinControl* value) {
     value->InsertControl(this);
     UpdateAnchorRules();
   }
+  // Taken out of its host by hand, a client is docked no more: its site would go on laying it out
+  // where it no longer stands, and drawing a grabber over nothing.
+  if (FHostDockSite && !FHostDockSite->ContainsControl(this)) FHostDockSite->RemoveDockClient(this);
 }
 
 TComponent* TControl::GetParentComponent() const { return FParent; }

@@ -21,10 +21,6 @@ constexpr std::size_t kMaxHeaderSize = 124;  // the version 5 header
 
 [[noreturn]] void Invalid() { throw EInvalidGraphic(SInvalidBitmap); }
 
-bool ValidBitCount(int bits) {
-  return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
-}
-
 // Unpacks run-length encoded pixels (bottom row first) into bottom-up rows. Runs past a row's end are
 // clipped and pixels never written stay 0, so no data can write outside the image.
 void DecodeRle(const TDibLayout& layout, std::span<const Byte> data, std::vector<Byte>& out) {

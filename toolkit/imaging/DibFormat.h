@@ -17,6 +17,11 @@ constexpr Cardinal kDibRle8 = 1;
 constexpr Cardinal kDibRle4 = 2;
 constexpr Cardinal kDibBitFields = 3;
 
+// The bits per pixel a stored DIB may have.
+constexpr bool ValidBitCount(Int64 bits) {
+  return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
 // The 40-byte header.
 struct TDibHeader {
   Cardinal biSize = 0;

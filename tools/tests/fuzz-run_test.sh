@@ -59,7 +59,7 @@ replay_finds_a_crash       70 0  1  yes  1   run,alone,replay  yes
 timeout_without_a_unit     70 0  0  no   70  run               no
 EOF
 # Every run says its speed, as the test's output shows it.
-if ! grep -Eq '^fuzz fake: 1234 runs in [0-9.]+ s, [0-9]+ runs/s$' "$scratch/passes/output"; then
+if ! grep -Eq '^fuzz fake: 1234 runs in [0-9.]+ s, [0-9]+ runs/s \([0-9]+ runs a processor second, [0-9.]+ s of it\)$' "$scratch/passes/output"; then
   echo "FAIL: the run's speed is not said:"
   sed 's/^/    /' "$scratch/passes/output"
   failures=$((failures + 1))

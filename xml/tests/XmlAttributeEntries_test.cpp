@@ -110,6 +110,36 @@ TEST(XmlAttributeEntries, KeepsEveryEntryThroughEachChange) {
          e.erase(0);
          expected.erase(expected.begin());
        }},
+      {"blocks a parse assigned in its pool, with room for exactly their entries, each then changed",
+       [](TXmlAttributeEntries& e, std::vector<std::string>& expected) {
+         TXmlNodePoolRef pool(TXmlNodePool::Create());
+         // One entry, several, and an empty last one: the last entry's end is where the room ends.
+         const std::vector<std::vector<std::string>> lists = {{"k=\"v\""}, Numbered(6), {"a=\"1\"", ""}};
+         for (size_t change = 0; change < 3; ++change) {
+           for (const auto& list : lists) {
+             TXmlAttributeEntries parsed;
+             std::vector<std::string_view> views(list.begin(), list.end());
+             size_t bytes = 0;
+             for (const auto& s : list) bytes += s.size();
+             parsed.assign(views.data(), views.size(), bytes, pool.Get());
+             EXPECT_EQ(Entries(parsed), list);
+             std::vector<std::string> after = list;
+             if (change == 0) {
+               parsed.push_back("added=\"z\"");
+               after.push_back("added=\"z\"");
+             } else if (change == 1) {
+               parsed.replace(0, "first=\"changed\"");
+               after[0] = "first=\"changed\"";
+             } else {
+               parsed.erase(list.size() - 1);
+               after.pop_back();
+             }
+             EXPECT_EQ(Entries(parsed), after) << change;
+           }
+         }
+         expected = {"x=\"1\""};
+         e.push_back(expected[0]);
+       }},
       {"cleared, then used again",
        [](TXmlAttributeEntries& e, std::vector<std::string>& expected) {
          for (const auto& s : Numbered(50)) e.push_back(s);

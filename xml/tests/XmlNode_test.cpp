@@ -148,6 +148,36 @@ TEST(XmlNode, ParsedNodesOutliveTheirDocument) {
   });
 }
 
+// Nodes find their pool from where they lie, in any page of any of its blocks: nodes extracted from all
+// over a large parse keep it alive after their document goes (the address sanitizer sees a pool freed
+// early), and free it with the last of them.
+TEST(XmlNode, NodesFromEveryPartOfALargeParseOutliveTheirDocument) {
+  std::string text = "<root>";
+  constexpr int kElements = 20000;  // past several pages and blocks of nodes
+  for (int i = 0; i < kElements; ++i)
+    text += "<e n=\"" + std::to_string(i) + "\"><v>" + std::to_string(i) + "</v></e>";
+  text += "</root>";
+  auto doc = std::make_unique<TXmlDocument>();
+  doc->ParseFromString(AnsiString(text));
+  std::vector<std::unique_ptr<TXmlNode>> kept;
+  for (int i : {kElements - 1, kElements / 2, 700, 63, 1, 0}) {
+    TXmlNode* root = doc->GetRoot();
+    kept.emplace_back(root->ExtractChild(root->GetChild(i)));
+  }
+  doc.reset();
+  const int expected[] = {kElements - 1, kElements / 2, 700, 63, 1, 0};
+  for (size_t k = 0; k < kept.size(); ++k) {
+    EXPECT_EQ(kept[k]->GetAttributeValue("n"), std::to_string(expected[k]));
+    EXPECT_EQ(kept[k]->GetChild(0)->Value(), std::to_string(expected[k]));
+    kept[k]->AddNewChild("grown")->SetValue("x");
+  }
+  // Freed in an order of their own: the pool goes with the last.
+  kept[2].reset();
+  kept[0].reset();
+  EXPECT_EQ(kept[5]->SerializeToString(), "<e n=\"0\"><v>0</v><grown>x</grown></e>");
+  kept.clear();
+}
+
 // An extracted node and its subtree leave their tree whole: none of them reaches back into the document,
 // which may be freed first (the address sanitizer sees any read of it), yet they read their non-ASCII
 // names, values and attributes in the form they were stored in, and bring them into a document of either

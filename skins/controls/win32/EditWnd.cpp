@@ -11,6 +11,7 @@
 #include "skins/controls/win32/WndHandlers.h"
 #include "skins/core/PublishedProps.h"
 #include "skins/core/SkinData.h"
+#include "skins/core/win32/RedrawFlags.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
@@ -30,7 +31,6 @@ TK_IMPLEMENT_CLASS(TskEditWnd, TskBaseWnd)
 namespace {
 
 constexpr std::string_view kFocusColorProp = "FocusColor";
-constexpr UINT kRedrawAllNow = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
 
 bool IsEditControl(HWND wnd, TControl* owner) {
   if (dynamic_cast<TCustomEdit*>(owner)) return true;

@@ -6,6 +6,7 @@
 #include "skins/controls/win32/ScrollTracking.h"
 #include "skins/core/win32/AnimationRunning.h"
 #include "skins/core/win32/BackgroundInfo.h"
+#include "skins/core/win32/RedrawFlags.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
@@ -28,7 +29,6 @@ TMdiProviderServices& MdiProviderServices() {
 namespace {
 
 constexpr int kMdiClientEdge = 2;  // WS_EX_CLIENTEDGE's width
-constexpr UINT kRedrawAllNow = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
 // Sent by the system when a child's scroll range may have changed.
 constexpr UINT kMdiChildrenMoved = 0x3F;
 

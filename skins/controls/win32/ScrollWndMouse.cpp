@@ -43,10 +43,6 @@ TPoint ScreenPointOf(HWND wnd, LPARAM clientPoint) {
   return TPoint{p.x, p.y};
 }
 
-bool Inside(const TRect& r, const TPoint& p) {
-  return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
-}
-
 }  // namespace
 
 void TskScrollWnd::NCMouseMove(TMessage& Message) {
@@ -248,7 +244,7 @@ void TskScrollWnd::HoverTick() {
   POINT cursor{};
   GetCursorPos(&cursor);
   const TPoint p{cursor.x, cursor.y};
-  if (Inside(ScrollHoverRect, p)) {
+  if (PtInRect(ScrollHoverRect, p)) {
     TskScrollBar* bar = Bar(ScrollHoverBar);
     ScrollHoverPart = HitTestScrollBar(bar, HandledWnd, ScrollHoverRect, p.X, p.Y);
     if (ScrollHoverPart != ScrollLastHoverPart)

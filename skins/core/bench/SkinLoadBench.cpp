@@ -3,7 +3,8 @@
 // sections, decoding the images into items and patterns, the indexes, recolouring), beside decoding the
 // skin's image files with the codecs alone from memory in the same run: the floor of any load. Then the
 // loaded skin painted whole: every section and image item once, each into a cell of one bitmap, as the
-// controls' painting does. Times are the best wall-clock time of several runs.
+// controls' painting does. Times are the best wall-clock time of several runs. Last, the hostile packed
+// skins, each loaded once by a process of its own with its time, processor time and peak memory.
 // clang-format off
 #include "toolkit/platform/win32/Win32.h"
 #include <psapi.h>
@@ -60,7 +61,7 @@ TStageTimes StagedLoad(TsSkinManager* manager, const TSkinSource& source, const 
   };
   const TUnpackedSkin skin = UnpackSkin(source);
   lap(0);
-  const TSkinText text = ReadSkinText(skin.Options, "", 4);
+  const TSkinText text = ReadSkinText(skin.Options(), "", 4);
   static_cast<TsSkinValues&>(manager->CommonSkinData()) = text.Values;
   manager->Model().SetGeneralData(text.Sections);
   lap(1);
@@ -139,29 +140,42 @@ void PaintAll(TsSkinManager* manager, TBitmap* sheet) {
 // lines, many sections, a long gradient) and two whose values each look up one of as many entries: each
 // loaded once by a process of its own, with the load's time, the process's peak memory after it and what
 // came of it (the failed load's error box, answered at once, says which bound ended it).
-// Under "hostile" on the command line the program runs only these, each once by itself and, given the path
-// of the same program built from another tree (before a change), once by that one beside it: the rows of
-// both in one run. "hostile-one FOLDER NAME" is the one load of a row, as the rows' processes run it.
+// The whole run ends with these rows; under "hostile" on the command line the program runs only these, each
+// once by itself and, given the path of the same program built from another tree (before a change), once by
+// that one beside it: the rows of both in one run. "hostile-one FOLDER NAME" is the one load of a row, as the
+// rows' processes run it.
 WideString LastError;
 int WINAPI NoMessageBox(const MSGBOXPARAMSW* box) {
   LastError = box->lpszText ? reinterpret_cast<const char16_t*>(box->lpszText) : u"";
   return IDOK;
 }
 
-// The load of `folder`\`name`.asz by a manager of its own, as one line: milliseconds, peak MB, outcome.
+// The processor time of this process so far, user and kernel: on a shared machine the wall-clock time of
+// one load also counts the time others took the processors.
+double ProcessCpuMilliseconds() {
+  FILETIME created, exited, kernel, user;
+  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+  const auto ticks = [](const FILETIME& t) { return (Int64{t.dwHighDateTime} << 32) | t.dwLowDateTime; };
+  return double(ticks(kernel) + ticks(user)) / 1e4;
+}
+
+// The load of `folder`\`name`.asz by a manager of its own, as one line: wall-clock and processor
+// milliseconds, peak MB, outcome.
 void LoadOneHostileSkin(const WideString& folder, const WideString& name) {
   Application->Initialize();
   SkinManagerServices().LoadSkin = &LoadSkinInto;
   SkinBindings().MessageBoxIndirectW = &NoMessageBox;
   auto manager = Own(Create<TsSkinManager>(nullptr));
   manager->SetSkinDirectory(folder + u"\\");
+  const double cpuBefore = ProcessCpuMilliseconds();
   const auto start = std::chrono::steady_clock::now();
   manager->SetSkinName(name);
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const double cpu = ProcessCpuMilliseconds() - cpuBefore;
   PROCESS_MEMORY_COUNTERS memory{};
   GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
-  std::printf("%10.1f %8.1f %s\n", ms, double(memory.PeakWorkingSetSize) / (1 << 20),
+  std::printf("%10.1f %8.1f %8.1f %s\n", ms, cpu, double(memory.PeakWorkingSetSize) / (1 << 20),
               manager->SkinName() == name ? "loaded" : ("failed: " + WideToAnsi(LastError)).c_str());
   std::fflush(stdout);
 }
@@ -204,8 +218,8 @@ void LoadHostileSkins(const std::filesystem::path& dir, const WideString& before
   WideString folder = dir.u16string();
   while (folder.ends_with(u'\\')) folder.pop_back();
   std::printf(
-      "\nhostile packed skins, one load each by a process of its own: packed bytes, then milliseconds, "
-      "process peak MB and outcome%s\n",
+      "\nhostile packed skins, one load each by a process of its own: packed bytes, then wall-clock "
+      "milliseconds, processor milliseconds, process peak MB and outcome%s\n",
       before.empty() ? "" : ", before (the other program) and after (this one)");
   for (size_t i = 0; i < skins.size(); ++i) {
     const WideString name = u"Hostile" + AnsiToWide(std::to_string(i));
@@ -284,5 +298,6 @@ int main(int argc, char** argv) {
   const double paintAll = testsupport::BestWallSeconds(kRuns, [&] { PaintAll(manager.get(), sheet.get()); });
   std::printf("\npaint-all: %zu sections and %zu image items in %dx%d cells %8.2f (%.1f us each)\n", sections,
               items, kCellWidth, kCellHeight, paintAll * 1e3, paintAll * 1e6 / double(sections + items));
+  LoadHostileSkins(std::filesystem::temp_directory_path(), {});
   return 0;
 }

@@ -70,6 +70,16 @@ inline Bytes CornerScans(int items, bool oneGeometry) {
       {{"Options.dat", text}, {"MASTER.BMP", SolidBmp(2048, 2048, 0x40, 0x80, 0xC0)}});
 }
 
+// A 24-bit master bitmap of side x side pixels, one item over it, and an entry of `zeros` bytes no value
+// names (none when 0): every entry stays inflated while the images decode.
+inline Bytes MasterOnly(int side, size_t zeros) {
+  std::vector<packed_skin_bytes::Entry> entries = {
+      {"Options.dat", kGlobal + "MASTERBITMAP=MASTER.BMP\r\n[A]\r\nK=@0000,0000,0001,0001,1,0\r\n"},
+      {"MASTER.BMP", SolidBmp(side, side, 0x40, 0x80, 0xC0)}};
+  if (zeros) entries.push_back({"ZEROS.BIN", Bytes(zeros, '\0')});
+  return packed_skin_bytes::Pack(entries);
+}
+
 // A PNG of width x height pixels of 1-bit grey, all black: tiny when compressed.
 inline Bytes BlackPng(int width, int height) {
   Bytes png("\x89PNG\r\n\x1A\n", 8);
@@ -120,10 +130,13 @@ struct THostileSkin {
   TOutcome Outcome;
 };
 
+// A skin's text of the most bytes it may have (8 MiB).
+constexpr size_t kMostTextBytes = 8 << 20;
+
 // Every shape, cheapest first.
 inline std::vector<THostileSkin> All() {
-  std::string gradient = kGlobal + "[A]\r\nGRADIENTPERCENT=50\r\nGRADIENTDATA=";
-  gradient = Repeated(gradient, "255;16711680;50;0;0;", 16 << 20);
+  const std::string gradientHead = kGlobal + "[A]\r\nGRADIENTPERCENT=50\r\nGRADIENTDATA=";
+  const std::string stop = "255;16711680;50;0;0;";
   std::string sections;
   for (int i = 0; i < 131072; ++i) sections += "[a]\n";
   using enum TOutcome;
@@ -137,12 +150,20 @@ inline std::vector<THostileSkin> All() {
       {"a 16384x4096 RLE bitmap that stops at once", NamedImage("RLE.BMP", EmptyRleBmp(16384, 4096), 3),
        Fails},
       {"16 MiB of K=1 in one section", Text(Repeated(kGlobal + "[A]\r\n", "K=1\r\n", 16 << 20)), Fails},
+      {"8 MiB of K=1 in one section", Text(Repeated(kGlobal + "[A]\r\n", "K=1\r\n", kMostTextBytes)), Fails},
       {"60,000 lines of one image item",
        Text(Repeated(kGlobal + "[A]\r\n", "K=@0000,0000,0001,0001,1,0\r\n", 60000 * 29)), Loads},
       {"16 MiB of one image item", Text(Repeated(kGlobal + "[A]\r\n", "K=!A.BMP!1!0!2\r\n", 16 << 20)),
        Fails},
       {"131,072 sections", Text(sections), Fails},
-      {"a gradient of 16 MiB", Text(gradient), Fails},
+      {"a gradient of 16 MiB", Text(Repeated(gradientHead, stop, 16 << 20)), Fails},
+      {"a gradient of 8 MiB", Text(Repeated(gradientHead, stop, kMostTextBytes)), Fails},
+      {"8 MiB of comment lines",
+       Text(Repeated(kGlobal, "; " + std::string(60, 'c') + "\r\n", kMostTextBytes)), Loads},
+      {"a 30-megapixel PNG named by one item", NamedImage("HUGE.PNG", BlackPng(6000, 5000), 1), Fails},
+      {"a PNG of 12 megapixels named by one item", NamedImage("HUGE.PNG", BlackPng(4000, 3000), 1), Loads},
+      {"a 4600x4600 master bitmap", MasterOnly(4600, 0), Fails},
+      {"a 2048x2048 master bitmap beside 3 MiB of another entry", MasterOnly(2048, 3 << 20), Loads},
   };
 }
 

@@ -127,9 +127,13 @@ TEST(SkinPack, HostilePacksEndTheLoadWithNoPartialSkin) {
        "The packed skin file is truncated"},
       {"a negative size", Pack({{"a.png", "0123456789", -1}}),
        "The packed skin file has an invalid entry size"},
-      {"a size above 64 MiB", Pack({{"a.png", "0123456789", (64 << 20) + 1}}),
+      {"a size above 13 MiB", Pack({{"a.png", "0123456789", (13 << 20) + 1}}),
        "The packed skin file has an invalid entry size"},
-      {"a text above 16 MiB", Pack({{"Options.dat", "x", (16 << 20) + 1}}),
+      {"a text above 8 MiB", Pack({{"Options.dat", "x", (8 << 20) + 1}}),
+       "The skin's text is larger than 8 MiB"},
+      {"entries above 16 MiB in all",
+       Pack(
+           {{"a.png", Bytes(6 << 20, '\0')}, {"b.png", Bytes(6 << 20, '\0')}, {"c.png", "x", (4 << 20) + 1}}),
        "The packed skin file has an invalid entry size"},
       {"a size above the data", Pack({{"a.png", "0123456789", 11}}), "Stream read error"},
       {"a stream longer than its size", Pack({{"a.png", "0123456789", 9}}), "data error"},
@@ -203,7 +207,7 @@ class TWatchedPack : public TMemoryStream {
   size_t Most = 0;
 };
 
-// A few bytes may claim 64 MiB: the entry grows with what inflates, never to the claim before it.
+// A few bytes may claim 13 MiB: the entry grows with what inflates, never to the claim before it.
 TEST(SkinPack, AnEntryGrowsAsItInflatesNotToTheSizeItClaims) {
   const Bytes bytes = Pack({{"a.png", "0123456789", MaxPackedEntrySize}});
   TWatchedPack pack;

@@ -427,7 +427,8 @@ def hostile_set(options):
     bad_check[-1] ^= 1
     long_chain = "".join("[S%d]\r\nPARENTCLASS=S%d\r\n" % (i, i + 1) for i in range(100000)).encode()
     section = b"[SECTION%07d]\r\nCOLOR=%d\r\nNOTE=" + b"n" * 200 + b"\r\n"
-    sections = b"".join(section % (i, i) for i in range((16 << 20) // 230))[:16 << 20]
+    # As much as a skin's text may hold (8 MiB).
+    sections = b"".join(section % (i, i) for i in range((8 << 20) // 230))[:8 << 20]
     cases = {
         "wrong-magic": b"ASZF" + whole[4:],
         "negative-count": b"ASzf" + struct.pack("<i", -1) + whole[8:],
@@ -448,6 +449,7 @@ def hostile_set(options):
         "bad-adler": pack([("a.png", b"0123456789", 10, bytes(bad_check))]),
         "gib-of-zeros": pack([("a.png", b"", 1 << 20, zeros_stream(1 << 30))]),
         "size-0-with-data": pack([("a.png", b"0123456789", 0)]),
+        "text-above-8-mib": pack([("Options.dat", GLOBAL + b"\r\n" * (4 << 20))]),
     }
     # Packs that unpack, whose text ends the load: more sections than skins hold, in one chain or not, and
     # texts that hold no skin.
@@ -549,11 +551,11 @@ def heavy_seeds():
         "corner-scans.asz": pack([("Options.dat", corners), ("MASTER.BMP", solid_bmp_rows(2048, 2048, (64, 128, 192)))]),
         "big-png.asz": named(b"BIG.PNG", black_png(8192, 8192), 3),
         "rle-bitmap.asz": named(b"RLE.BMP", empty_rle_bmp(16384, 4096), 3),
-        "repeated-lines.asz": text(GLOBAL + b"[A]\r\n" + b"K=1\r\n" * ((16 << 20) // 5)),
-        "repeated-items.asz": text(GLOBAL + b"[A]\r\n" + b"K=!A.BMP!1!0!2\r\n" * ((16 << 20) // 16)),
+        "repeated-lines.asz": text(GLOBAL + b"[A]\r\n" + b"K=1\r\n" * ((8 << 20) // 5 - 8)),
+        "repeated-items.asz": text(GLOBAL + b"[A]\r\n" + b"K=!A.BMP!1!0!2\r\n" * ((8 << 20) // 16 - 4)),
         "many-sections.asz": text(b"[a]\n" * 131072),
         "long-gradient.asz": text(GLOBAL + b"[A]\r\nGRADIENTPERCENT=50\r\nGRADIENTDATA=" +
-                                  b"255;16711680;50;0;0;" * ((16 << 20) // 20)),
+                                  b"255;16711680;50;0;0;" * ((8 << 20) // 20 - 4)),
     }
 
 

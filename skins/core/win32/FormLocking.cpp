@@ -4,6 +4,7 @@
 #include <map>
 
 #include "skins/core/win32/AnimationRunning.h"
+#include "skins/core/win32/RedrawFlags.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/SkinnedForms.h"
@@ -83,8 +84,7 @@ void RepaintWhole(TForm* form, TObject* provider) {
                  RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
     return;
   }
-  RedrawWindow(form->Handle(), nullptr, nullptr,
-               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  RedrawWindow(form->Handle(), nullptr, nullptr, kRedrawAllNow);
 }
 
 // The new skin comes in on the form as the manager's skin-change animation; a provider that leaves the

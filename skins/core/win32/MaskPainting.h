@@ -20,8 +20,10 @@ void DrawSkinMask(TBitmap* bmp, const TRect& r, const TsBackgroundCache& cache, 
 // an item without mask rows always show `cache`.
 void DrawSkinMaskAlpha(TBitmap* bmp, const TRect& r, const TsBackgroundCache& cache, const TsMaskData& mask,
                        int state);
+// The looks of a glyph: as it is, and paler (an inactive form's or a disabled button's).
+inline constexpr int kGlyphNormal = 1, kGlyphInactive = 2;
 // State image `state` of glyph item `mask` with its top-left corner at `p` (columns and rows left of or
-// above `bmp` cut off). `mode` 1 is the normal look, any other a paler one.
+// above `bmp` cut off). `mode` kGlyphNormal is the normal look, any other a paler one.
 void DrawMaskGlyph(TBitmap* bmp, TPoint p, int state, const TsBackgroundCache& cache, const TsMaskData& mask,
                    int mode);
 

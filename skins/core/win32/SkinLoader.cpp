@@ -22,8 +22,7 @@ namespace tk {
 
 namespace {
 
-const char* const STooManyPixels = "The skin's images hold more than 32 megapixels";
-const char* const STextTooLarge = "The skin's text is larger than 16 MiB";
+const char* const STooManyPixels = "The skin's images hold more than 12 megapixels";
 const char* const SNoSkin = "The skin's text has no [GLOBALINFO] section: it holds no skin";
 
 // Pictures at least this large stay compressed as patterns; smaller ones become textures.
@@ -215,7 +214,7 @@ TUnpackedSkin UnpackSkin(const TSkinSource& source) {
   switch (source.Kind) {
     case TSkinSourceKind::Folder: {
       if (SkinOverrideText) {
-        skin.Options = SkinOverrideText->Text();
+        skin.FolderText = SkinOverrideText->Text();
         return skin;
       }
       // The same bound as a packed skin's text, checked before the file is read.
@@ -223,7 +222,7 @@ TUnpackedSkin UnpackSkin(const TSkinSource& source) {
       if (FileSizeByName(options) > MaxPackedOptionsSize) throw ESkinLoadError(STextTooLarge);
       TMemoryStream file;
       file.LoadFromFile(options);
-      skin.Options = StreamText(file);
+      skin.FolderText = StreamText(file);
       return skin;
     }
     case TSkinSourceKind::PackedFile:
@@ -237,8 +236,12 @@ TUnpackedSkin UnpackSkin(const TSkinSource& source) {
       ReadSkinPack(skin.Packed);
       break;
   }
-  if (skin.Packed && skin.Packed->Options) skin.Options = StreamText(*skin.Packed->Options);
   return skin;
+}
+
+std::string_view TUnpackedSkin::Options() const {
+  if (Packed) return Packed->Options ? StreamText(*Packed->Options) : std::string_view();
+  return FolderText;
 }
 
 void LoadSkinInto(TsSkinManager* manager, const TSkinSource& source) {
@@ -251,7 +254,7 @@ void LoadSkinInto(TsSkinManager* manager, const TSkinSource& source) {
   });
   const TUnpackedSkin skin = UnpackSkin(source);
   TsSkinData& data = manager->CommonSkinData();
-  TSkinText text = ReadSkinText(skin.Options, manager->CommonSections()->Text(),
+  TSkinText text = ReadSkinText(skin.Options(), manager->CommonSections()->Text(),
                                 static_cast<std::int16_t>(GetSystemMetrics(SM_CXFRAME)));
   if (!text.HoldsSkin) throw ESkinLoadError(SNoSkin);
   static_cast<TsSkinValues&>(data) = text.Values;

@@ -14,13 +14,16 @@ namespace tk {
 
 // All decoded pictures of one skin (master bitmap, items' own images, JPEG pictures) together, each
 // counted by its header before it is decoded; beyond this the load fails. Skins hold a few megapixels
-// (the generated test skin 2.3).
-constexpr Int64 MaxSkinPixels = Int64{32} * 1000 * 1000;
+// (the generated test skin 2.3); each is kept as 4 bytes, and more while it is decoded.
+constexpr Int64 MaxSkinPixels = Int64{12} * 1000 * 1000;
 
 // A skin's text and, of a packed file or a stored skin, its unpacked entries.
 struct TUnpackedSkin {
   std::unique_ptr<TskSkinConvertor> Packed;  // nil for a folder skin
-  AnsiString Options;                        // the "Options.dat" text
+  AnsiString FolderText;                     // a folder skin's "Options.dat" (or the skin editor's text)
+  // The "Options.dat" text where it lies, the packed entry's or the folder's: a packed text of megabytes
+  // is read in place, not copied once more.
+  std::string_view Options() const;
 };
 // Reads what `source` holds: the folder's "Options.dat" (or the skin editor's text in its place), or the
 // packed entries of a packed file or stored skin. Raises as LoadSkinInto does.

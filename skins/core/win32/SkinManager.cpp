@@ -14,6 +14,7 @@
 #include "skins/core/win32/DefaultShadows.h"
 #include "skins/core/win32/DialogHook.h"
 #include "skins/core/win32/FormLocking.h"
+#include "skins/core/win32/RedrawFlags.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinMessageBox.h"
 #include "toolkit/classes/PropInfo.h"
@@ -500,9 +501,7 @@ void TsSkinManager::RepaintForms(bool lockForms) {
     ScopeGuard unlock([&] { UnlockFormsAfterSkinChange(this, true); });
     Broadcast(CmdRefresh);
   }
-  for (HWND wnd : VisibleDialogWindows())
-    RedrawWindow(wnd, nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  for (HWND wnd : VisibleDialogWindows()) RedrawWindow(wnd, nullptr, nullptr, kRedrawAllNow);
 }
 
 void TsSkinManager::EndUpdate(bool repaint, bool allowAnimation) {

@@ -4,6 +4,7 @@
 #include "skins/core/win32/AnimationRunning.h"
 #include "skins/core/win32/ControlTreeWalks.h"
 #include "skins/core/win32/GlowEffects.h"
+#include "skins/core/win32/RedrawFlags.h"
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinGraphics.h"
@@ -27,7 +28,6 @@ namespace {
 // Moves of the animation window that leave focus, owner order and the screen's pixels alone.
 constexpr UINT kDialogAnimPlaceFlags =
     SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOCOPYBITS | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING;
-constexpr UINT kShownDialogRedraw = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
 // With desktop composition the dialog's first frame reaches the screen this long after it was drawn.
 constexpr DWORD kDialogCompositionDelay = 48;
 
@@ -104,12 +104,12 @@ void AnimShowDialog(TskDialogWnd* dialog, Word time, Byte maxAlpha, TskAnimType 
   if (border) {
     // The border window keeps the picture while the dialog paints itself, then takes its frame again.
     border->Frozen = true;
-    RedrawWindow(wnd, nullptr, nullptr, kShownDialogRedraw);
+    RedrawWindow(wnd, nullptr, nullptr, kRedrawAllNow);
     border->Frozen = false;
     SendMessageW(wnd, WM_NCPAINT, 1, 0);
     border->UpdatePosition(true, 255);
   } else {
-    RedrawWindow(wnd, nullptr, nullptr, kShownDialogRedraw);
+    RedrawWindow(wnd, nullptr, nullptr, kRedrawAllNow);
   }
   SetWindowPos(animWnd, wnd, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
 }

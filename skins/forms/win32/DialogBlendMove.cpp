@@ -1,5 +1,6 @@
 // A skinned dialog dragged by its caption with the manager's blend on moving: shown faded while the
 // system moves it (or its border window), opaque again at the drop.
+#include "skins/core/win32/RedrawFlags.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/AnimationFrames.h"
@@ -16,8 +17,6 @@ namespace tk {
 
 namespace {
 
-constexpr Cardinal kDialogFadeInterval = 12;
-constexpr UINT kDialogRedraw = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME;
 // How long the border window stays on top after the drop, so that the dialog below it is drawn first.
 constexpr DWORD kDropSettleMs = 40;
 
@@ -34,7 +33,7 @@ void TskDialogWnd::StartDialogBlendOnMoving() {
   BlendTimer->AnimatedWnd = HandledWnd;
   BlendTimer->TargetAlpha = effect.BlendValue;
   BlendTimer->AlphaStep = TskMoveTimer::DialogAlphaStep(effect.BlendValue);
-  BlendTimer->SetInterval(kDialogFadeInterval);
+  BlendTimer->SetInterval(kAnimationFrameDelay);
   if (BlendTimer->BorderWindow) {
     const HWND borderWnd = BorderWindow->BorderWnd->Handle();
     // The border window shows the whole dialog while the system moves it; the dialog waits behind it.
@@ -71,7 +70,7 @@ void TskDialogWnd::StopDialogBlendOnMoving() {
     DialogFlags &= ~BlendMoving;
     RemoveWindowLayered(HandledWnd);
     SetFocus(HandledWnd);
-    RedrawWindow(HandledWnd, nullptr, nullptr, kDialogRedraw);
+    RedrawWindow(HandledWnd, nullptr, nullptr, kRedrawAllNow);
     AnimationSleep()(kDropSettleMs);
     SetWindowPos(borderWnd, HandledWnd, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   } else {
@@ -80,7 +79,7 @@ void TskDialogWnd::StopDialogBlendOnMoving() {
     UpdateWindow(HandledWnd);
     if (BlendTimer) BlendTimer->SetEnabled(false);
     SetFocus(HandledWnd);
-    RedrawWindow(HandledWnd, nullptr, nullptr, kDialogRedraw);
+    RedrawWindow(HandledWnd, nullptr, nullptr, kRedrawAllNow);
     cover.reset();
     DialogFlags &= ~BlendMoving;
   }

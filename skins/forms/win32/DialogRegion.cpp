@@ -15,9 +15,6 @@ namespace tk {
 
 namespace {
 
-// Another component library owns the region when the dialog answers this query with its argument.
-constexpr UINT kDialogRegionOwnerQuery = 0xBC4D;
-constexpr WPARAM kDialogRegionOwnerAnswer = 0x41A2;
 // A static control that takes the focus is a link or a label the user reaches: it stays painted over.
 constexpr LONG kTabStopStatic = WS_TABSTOP;
 // Group boxes (BS_GROUPBOX) stay painted over: the background shows through them.
@@ -86,8 +83,7 @@ void TskDialogWnd::BuildRegionParts() {
 
 void TskDialogWnd::ApplyRegion(bool Redraw) {
   if (FBorderKind == DialogBorderKind::dbkNone && !IsIconic(HandledWnd)) return;
-  if (SendPrivateMessage(HandledWnd, kDialogRegionOwnerQuery, kDialogRegionOwnerAnswer, 0) ==
-      LRESULT(kDialogRegionOwnerAnswer))
+  if (SendPrivateMessage(HandledWnd, kRegionOwnerQuery, kRegionOwnerAnswer, 0) == LRESULT(kRegionOwnerAnswer))
     return;
   DialogRegionUpdating = true;
   HRGN region;

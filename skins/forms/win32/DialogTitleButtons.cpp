@@ -22,7 +22,6 @@ namespace tk {
 namespace {
 
 // DrawMaskGlyph's looks.
-constexpr int kGlyphNormal = 1, kGlyphInactive = 2;
 // Steps of a title button's fade toward each state: normal, hot, pressed.
 constexpr int kFadeSteps[] = {10, 10, 1};
 

@@ -13,7 +13,7 @@
 #include "skins/core/BorderHoles.h"
 #include "skins/core/win32/SolidBrushCache.h"
 #include "skins/forms/win32/DialogSystemMenu.h"
-#include "skins/forms/win32/SkinProvider.h"
+#include "skins/forms/win32/TitleElements.h"
 #include "toolkit/rtl/Owned.h"
 
 namespace tk {
@@ -24,6 +24,8 @@ class TForm;
 class TskBorderForm;
 class TskMoveTimer;
 class TskProvider;
+class TsCommonData;
+class TsSkinManager;
 struct TsBackgroundInfo;
 
 // A title button of a skinned dialog was pressed and not yet released (one mouse, one press at a time).

@@ -13,6 +13,7 @@
 #include "skins/core/win32/AnimationRunning.h"
 #include "skins/core/win32/ControlTreeWalks.h"
 #include "skins/core/win32/HotControl.h"
+#include "skins/core/win32/RedrawFlags.h"
 #include "skins/core/win32/SkinCommandHandler.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinCommands.h"
@@ -38,7 +39,6 @@ namespace {
 // What frames skin as unless the adapter is told otherwise.
 constexpr char kFrameSection[] = "GROUPBOX";
 constexpr Longint kFrameAdapterKind = 226;
-constexpr UINT kFullFrameRedraw = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
 // The designer's form a frame is edited on.
 constexpr std::string_view kDesignerFormClass = "TWinControlForm";
 
@@ -151,7 +151,7 @@ bool TsFrameAdapter::CommandInEveryState(TMessage& Message) {
       if (frame->HandleAllocated()) {
         SetWindowPos(frame->Handle(), nullptr, 0, 0, 0, 0,
                      SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        RedrawWindow(frame->Handle(), nullptr, nullptr, kFullFrameRedraw);
+        RedrawWindow(frame->Handle(), nullptr, nullptr, kRedrawAllNow);
       }
       return true;
     case CmdRefresh:
@@ -160,7 +160,7 @@ bool TsFrameAdapter::CommandInEveryState(TMessage& Message) {
       data.UpdateIndexes();
       FollowDesignerParentColor(true);
       BroadcastToControls(frame, Message);
-      if (frame->HandleAllocated()) RedrawWindow(frame->Handle(), nullptr, nullptr, kFullFrameRedraw);
+      if (frame->HandleAllocated()) RedrawWindow(frame->Handle(), nullptr, nullptr, kRedrawAllNow);
       UpdateScrollHandler(&data, ScrollHandler);
       return true;
     case CmdIsHandled:

@@ -1,4 +1,5 @@
-// A window region with the holes its skin's border items cut into its corners.
+// A window region with the holes its skin's border items cut into its corners, and the query that tells
+// whether another library owns the region.
 //   HRGN region = RegionWithHoles(0, 0, width, height, holes);   // the caller owns the region
 #pragma once
 
@@ -7,6 +8,11 @@
 #include "toolkit/rtl/Rect.h"
 
 namespace tk {
+
+// Another component library owns a skinned window's region when the window answers this query with its
+// argument: the skin then leaves the region alone.
+inline constexpr UINT kRegionOwnerQuery = 0xBC4D;
+inline constexpr WPARAM kRegionOwnerAnswer = 16802;
 
 // The rectangle (x, y, x + width, y + height) without each non-empty rectangle of `holes` moved by (x, y).
 inline HRGN RegionWithHoles(int x, int y, int width, int height, const TAOR& holes) {

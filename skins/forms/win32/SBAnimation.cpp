@@ -11,8 +11,10 @@
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinManager.h"
+#include "skins/forms/win32/AnimationFrames.h"
 #include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/LayeredWindows.h"
+#include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/TitleButtons.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
@@ -22,7 +24,6 @@
 namespace tk {
 
 namespace {
-constexpr int kFadeInterval = 12;
 // Pressed: the fade's images show the pressed look at once.
 constexpr int kStatePressed = 2;
 // WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT.
@@ -34,7 +35,7 @@ TK_IMPLEMENT_CLASS(TskSBAnimation, TTimer)
 
 TskSBAnimation::TskSBAnimation(TComponent* owner) : TTimer(owner) {
   SetEnabled(false);
-  SetInterval(kFadeInterval);
+  SetInterval(kAnimationFrameDelay);
   SetOnTimer(TNotifyEvent(this, &TskSBAnimation::FadeTick));
 }
 

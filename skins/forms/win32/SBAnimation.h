@@ -7,12 +7,18 @@
 #pragma once
 
 #include "skins/core/win32/SkinGraphics.h"
-#include "skins/forms/win32/SkinProvider.h"
+#include "skins/forms/win32/TitleElements.h"
 #include "toolkit/controls/Timer.h"
+#include "toolkit/rtl/Owned.h"
 
 namespace tk {
 
+class TForm;
+class TsCommonData;
+class TskBorderForm;
+class TsSkinProvider;
 class TsTitleButton;
+struct TsMaskData;
 
 class TskSBAnimation : public TTimer {
   TK_CLASS(TskSBAnimation)

@@ -14,6 +14,7 @@
 #include "skins/controls/win32/WindowProcLink.h"
 #include "skins/core/BorderHoles.h"
 #include "skins/core/win32/TextGlowMask.h"
+#include "skins/forms/win32/TitleElements.h"
 #include "toolkit/base/ColorValues.h"
 #include "toolkit/classes/Component.h"
 #include "toolkit/controls/ControlTypes.h"
@@ -48,7 +49,6 @@ class TskBorderForm;
 class TsMDIForm;
 class TskScrollWnd;
 class TskMinTimer;
-class TskSBAnimation;
 struct TsBackgroundCache;
 struct TsContourColors;
 struct TsMaskData;
@@ -70,37 +70,6 @@ using TskNCHitTest = TMethodPtr<void(TMessage& Msg)>;
 // Asked for each child control before a handler is attached: clear CanBeAdded to leave it alone, or name
 // the section it takes.
 using TAddItemEvent = TMethodPtr<void(TComponent* Item, bool& CanBeAdded, AnsiString& SkinSection)>;
-
-// The title elements, as HotElement, CaptionBtnRec::HitCode and the title's hit test name them. The system
-// buttons carry the system's hit-test codes.
-enum TTitleElement : Longint {
-  teNoneUntilMoved = -1,  // nothing, until the mouse moves again
-  teNone = 0,
-  teMinimize = HTMINBUTTON,
-  teMaximize = HTMAXBUTTON,  // maximize or restore
-  teClose = HTCLOSE,
-  teHelp = HTHELP,
-  teMdiClose = 101,  // the buttons of a maximized MDI child in its parent's menu line
-  teMdiRestore = 102,
-  teMdiMinimize = 103,
-  teUserButton = 1000,    // + the index of a user title button
-  teTitleBarItem = 2000,  // + the index of a title-bar item
-};
-inline Longint UserButtonElement(int index) { return teUserButton + index; }
-inline Longint TitleBarItemElement(int index) { return teTitleBarItem + index; }
-
-// One title button: the system buttons of a provider or a skinned dialog, and the record every user title
-// button embeds.
-struct CaptionBtnRec {
-  Longint State = 0;            // -1 hidden, 0 normal, 1 hot, 2 pressed
-  Longint GlyphMaskIndex = -1;  // the glyph's mask index; -1 none
-  TRect Rect{};                 // in window-image coordinates
-  bool Large = false;           // the glyph is of the large set ("BICONMIN", "BICONMAX", ...)
-  Longint GlowId = -1;          // the glow shown around it; -1 none
-  TskSBAnimation* Animation =
-      nullptr;  // borrowed: its fade, a component of the provider (or the application)
-  Longint HitCode = teNone;
-};
 
 class TsSkinProvider : public TComponent {
   TK_CLASS(TsSkinProvider)

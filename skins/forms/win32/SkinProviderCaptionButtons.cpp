@@ -24,7 +24,6 @@ namespace tk {
 namespace {
 
 // DrawMaskGlyph's looks.
-constexpr int kGlyphNormal = 1, kGlyphInactive = 2;
 
 }  // namespace
 

@@ -17,12 +17,6 @@
 
 namespace tk {
 
-namespace {
-
-bool IsDesigning(const TComponent* c) { return c->ComponentState().Contains(csDesigning); }
-
-}  // namespace
-
 void TsSkinProvider::SetAddedTitle(TskAddedTitle* value) { FAddedTitle->Assign(value); }
 void TsSkinProvider::SetSysSubMenu(TskSysSubMenu* value) { FSysSubMenu->Assign(value); }
 void TsSkinProvider::SetTitleButtons(TsTitleButtons* value) { FTitleButtons->Assign(value); }
@@ -32,7 +26,8 @@ void TsSkinProvider::SetCaptionAlignment(TAlignment value) {
   if (FCaptionAlignment == value) return;
   FCaptionAlignment = value;
   FSkinData->BackgroundChanged = true;
-  if (OwnerForm->Visible() && !IsDesigning(this) && FSkinData->IsSkinned()) RepaintNonClient();
+  if (OwnerForm->Visible() && !ComponentState().Contains(csDesigning) && FSkinData->IsSkinned())
+    RepaintNonClient();
 }
 
 void TsSkinProvider::SetShowAppIcon(bool value) {
@@ -68,7 +63,7 @@ void TsSkinProvider::SetTitleSkin(const AnsiString& value) {
 void TsSkinProvider::SetMenuLineSkin(const AnsiString& value) {
   if (FMenuLineSkin == value) return;
   FMenuLineSkin = value;
-  if (IsDesigning(this)) FSkinData->Invalidate(false);
+  if (ComponentState().Contains(csDesigning)) FSkinData->Invalidate(false);
 }
 
 void TsSkinProvider::SetTitleBar(TsTitleBar* value) {
@@ -85,7 +80,7 @@ void TsSkinProvider::SetTitleBar(TsTitleBar* value) {
 void TsSkinProvider::SetAllowExtBorders(bool value) {
   if (FAllowExtBorders == value) return;
   FAllowExtBorders = value;
-  if (ComponentState().Contains(csLoading) || IsDesigning(this) || !OwnerForm) return;
+  if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDesigning) || !OwnerForm) return;
   UpdateExtBorder(true);
   FSkinData->BackgroundChanged = true;
   if (OwnerForm->HandleAllocated())
@@ -95,7 +90,7 @@ void TsSkinProvider::SetAllowExtBorders(bool value) {
 void TsSkinProvider::SetDrawNonClientArea(bool value) {
   if (FDrawNonClientArea == value) return;
   FDrawNonClientArea = value;
-  if (IsDesigning(this) || !OwnerForm) return;
+  if (ComponentState().Contains(csDesigning) || !OwnerForm) return;
   if (value) {
     SetSysMenuStyle(true);
     if (!OwnerForm->Showing() || !FSkinData->IsSkinned()) return;

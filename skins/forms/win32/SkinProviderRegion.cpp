@@ -13,10 +13,6 @@ namespace tk {
 
 namespace {
 
-// Another component library owns the region when the form answers this query with its argument.
-constexpr UINT kRegionOwnerQuery = 0xBC4D;
-constexpr WPARAM kRegionOwnerAnswer = 16802;
-
 // `wnd`'s region is `region` already.
 bool HasRegion(HWND wnd, HRGN region) {
   HRGN current = CreateRectRgn(0, 0, 0, 0);

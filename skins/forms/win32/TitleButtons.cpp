@@ -2,6 +2,7 @@
 #include "skins/forms/win32/TitleButtons.h"
 
 #include "skins/forms/win32/SBAnimation.h"
+#include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/classes/PropInfo.h"
 #include "toolkit/controls/HintWindow.h"
 #include "toolkit/graphics/Bitmap.h"

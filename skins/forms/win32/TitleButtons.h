@@ -4,13 +4,17 @@
 //   button->OnMouseUp = TMouseEvent(this, &TMyForm::PinClicked);
 #pragma once
 
-#include "skins/forms/win32/SkinProvider.h"
+#include "skins/forms/win32/TitleElements.h"
+#include "toolkit/classes/PropInfo.h"
 #include "toolkit/controls/ControlTypes.h"
 #include "toolkit/rtl/Collection.h"
+#include "toolkit/rtl/Owned.h"
 
 namespace tk {
 
+class TBitmap;
 class THintWindow;
+class TsSkinProvider;
 
 class TsTitleButton : public TCollectionItem {
   TK_CLASS(TsTitleButton)

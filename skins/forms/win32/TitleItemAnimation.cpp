@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "skins/core/win32/SkinGraphics.h"
+#include "skins/forms/win32/AnimationFrames.h"
 #include "skins/forms/win32/LayeredWindows.h"
 #include "skins/forms/win32/TitleBarItem.h"
 #include "skins/forms/win32/TitleBarPixels.h"
@@ -14,7 +15,6 @@ namespace tk {
 
 namespace {
 
-constexpr Cardinal kFadeInterval = 12;
 // The picture without a painter: plain yellow, so that a missing painter shows.
 constexpr TColor kUnpaintedItem = TColor(0x0000FFFF);
 
@@ -24,7 +24,7 @@ TK_IMPLEMENT_CLASS(TskItemAnimation, TTimer)
 
 TskItemAnimation::TskItemAnimation(TComponent* owner) : TTimer(owner) {
   SetEnabled(false);
-  SetInterval(kFadeInterval);
+  SetInterval(kAnimationFrameDelay);
   SetOnTimer(TNotifyEvent(this, &TskItemAnimation::Tick));
 }
 

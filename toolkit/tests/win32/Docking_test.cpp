@@ -1,7 +1,8 @@
 // Docking under Wine: forms docked into a page control get a sheet and a tab that follows their text and
 // visibility, and float back with their size; a failed dock leaves the page control as it was; a control
 // floats on a host form of its own; a site with a docking manager shows its clients side by side under
-// grabbers, and a real mouse drag of a grabber undocks; the docking state streams with the definitions.
+// grabbers, and a real mouse drag of a grabber undocks; a client taken out of its site by hand is docked no
+// more; the docking state streams with the definitions.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -264,6 +265,24 @@ TEST_F(DockManager, ClientsStandSideBySideUnderGrabbersAndAGrabberDragUndocks) {
                       " sleep 0.3 mouseup 1"));
   ASSERT_TRUE(PumpUntil([&] { return panels_[1]->Floating(); })) << "the right client floats";
   EXPECT_EQ(site_->DockClientCount(), 1);
+  EXPECT_EQ(panels_[0]->BoundsRect(), (TRect{0, grab, 400, 240})) << "the other takes the row";
+}
+
+TEST_F(DockManager, AClientTakenOutByHandIsDockedNoMore) {
+  ASSERT_TRUE(panels_[0]->ManualDock(site_.get()));
+  ASSERT_TRUE(panels_[1]->ManualDock(site_.get(), panels_[0], alRight));
+  TOwned<TForm> elsewhere(Create<TForm>(nullptr, CreateNew));
+  elsewhere->SetBounds(520, 80, 300, 200);
+  elsewhere->Show();
+  panels_[1]->SetParent(elsewhere.get());
+  panels_[1]->SetBounds(10, 20, 120, 80);
+  EXPECT_EQ(panels_[1]->HostDockSite(), nullptr);
+  EXPECT_EQ(site_->DockClientCount(), 1);
+  site_->Realign();
+  site_->Update();
+  Pump(50);
+  const int grab = TDockTree::kGrabberSize;
+  EXPECT_EQ(panels_[1]->BoundsRect(), (TRect{10, 20, 130, 100})) << "the site lays it out no more";
   EXPECT_EQ(panels_[0]->BoundsRect(), (TRect{0, grab, 400, 240})) << "the other takes the row";
 }
 

@@ -472,7 +472,7 @@ TEST(SkinLoader, SmallFilesThatAskForUnboundedWorkLoadOrFailWithinBounds) {
     return text;
   };
   std::string manyLines;
-  while (manyLines.size() + 5 <= (16u << 20)) manyLines += "[a]\r\n";  // within the text's 16 MiB
+  while (manyLines.size() + 5 <= (8u << 20)) manyLines += "[a]\r\n";  // within the text's 8 MiB
   struct Row {
     const char* name;
     std::string options;
@@ -482,7 +482,7 @@ TEST(SkinLoader, SmallFilesThatAskForUnboundedWorkLoadOrFailWithinBounds) {
       {"a gradient of the most stops and 25 repeats", repeats(gradient, 25), 27},
       {"... and 1,000 repeats", repeats(gradient, 1000), 1002},
       {"a 1 MiB gradient", repeats(stops((1 << 20) / 20), 0), 0},
-      {"16 MiB of [a] lines", manyLines, 0},
+      {"8 MiB of [a] lines", manyLines, 0},
   };
   testsupport::ForEachRow(rows, [&](const Row& r) {
     TSmallSkin{r.options, {}}.WritePacked(temp.Dir(), "Hostile");

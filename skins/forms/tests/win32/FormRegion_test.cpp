@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "skins/forms/tests/win32/SkinnedForms.h"
+#include "skins/forms/win32/RegionWithHoles.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/Form.h"
@@ -95,6 +96,27 @@ TEST_P(FormRegion, TheRegionSetAloneCutsTheCornersOfThePresentWidth) {
   HRGN region = WindowRegion();
   ASSERT_NE(region, nullptr);
   EXPECT_EQ(CornerCutDifference(region), "");
+}
+
+// Another library that owns the form's region answers the owner query from the form's window procedure;
+// until the form's first paint the skin leaves the region to it.
+TEST_P(FormRegion, AFormWhoseRegionAnotherLibraryOwnsGetsNoneFromTheSkin) {
+  MakeForm({});
+  struct TRegionOwner {
+    TWndMethod previous;
+    void Proc(TMessage& m) {
+      if (m.Msg == kRegionOwnerQuery && m.WParam == kRegionOwnerAnswer)
+        m.Result = LRESULT(kRegionOwnerAnswer);
+      else
+        previous(m);
+    }
+  } owner{form_->WindowProc};
+  form_->WindowProc = TWndMethod(&owner, &TRegionOwner::Proc);
+  ScopeGuard restore([&] { form_->WindowProc = owner.previous; });
+  SetWindowRgn(form_->Handle(), nullptr, FALSE);
+  provider_->FirstPaintDone = false;
+  provider_->UpdateFormRegion(false);
+  EXPECT_EQ(WindowRegion(), nullptr) << "the skin set a region another library owns";
 }
 
 TEST_P(FormRegion, AMaximizedFormWithoutConstraintsShowsItsWorkAreaOnly) {
