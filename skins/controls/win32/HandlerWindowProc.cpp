@@ -73,9 +73,7 @@ LRESULT CALLBACK ForeignWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-TskMainWnd* GetWndHandler(HWND wnd) {
-  return wnd ? static_cast<TskMainWnd*>(Handlers().Get(wnd)) : nullptr;
-}
+TskMainWnd* GetWndHandler(HWND wnd) { return wnd ? static_cast<TskMainWnd*>(Handlers().Get(wnd)) : nullptr; }
 
 void SetWndHandler(HWND wnd, TskMainWnd* handler) {
   if (handler) {

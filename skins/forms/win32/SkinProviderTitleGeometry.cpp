@@ -100,7 +100,8 @@ int TsSkinProvider::CaptionHeight(bool withExt) {
   if (!wnd || !((HasCaptionStyle(wnd) && HasBorder()) || iconic)) return 0;
   const int ext = withExt ? SkinExtTitleHeight(ExtBorderForm.get(), Manager()) : 0;
   // Unlike SysCaptionHeight, this height follows the settings.
-  const int system = SystemNonClientHeight(IsToolWindowForm(OwnerForm) && !iconic ? SM_CYSMCAPTION : SM_CYCAPTION);
+  const int system =
+      SystemNonClientHeight(IsToolWindowForm(OwnerForm) && !iconic ? SM_CYSMCAPTION : SM_CYCAPTION);
   if (ExtTitle) return std::max(ext, system + 4);
   return ext != 0 ? ext : system;
 }
