@@ -29,7 +29,11 @@ void BlurLine(Byte* line, int count, std::ptrdiff_t step, const TGaussianKernel&
       const int source = std::clamp(i + k, 0, count - 1);
       sum += kernel.Weights[size_t(k + kernel.Size)] * line[source * step];
     }
-    scratch[size_t(i)] = Byte(std::clamp(std::lround(sum), 0L, 255L));
+    // Rounded half away from zero as lround does, without its library call: a glow blurs every pixel of
+    // its mask twice, and the call took as long as the sums. The weights and samples are not negative.
+    const long whole = static_cast<long>(sum);
+    const long rounded = whole + (sum - static_cast<double>(whole) >= 0.5 ? 1 : 0);
+    scratch[size_t(i)] = Byte(std::clamp(rounded, 0L, 255L));
   }
   for (int i = 0; i < count; ++i) line[i * step] = scratch[size_t(i)];
 }

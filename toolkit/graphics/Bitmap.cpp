@@ -9,6 +9,7 @@
 #include "toolkit/base/Endian.h"
 #include "toolkit/graphics/DibSection.h"
 #include "toolkit/graphics/GdiObjects.h"
+#include "toolkit/graphics/KeptDibs.h"
 #include "toolkit/graphics/Palette.h"
 #include "toolkit/imaging/BmpFile.h"
 #include "toolkit/imaging/ImageLimits.h"
@@ -98,6 +99,20 @@ TSize CapacityFor(int width, int height, int step) {
   const Int64 w = up(width), h = up(height);
   if (w > MaxImageSide || h > MaxImageSide || w * h > MaxImagePixels) return {width, height};
   return {static_cast<int>(w), static_cast<int>(h)};
+}
+
+// A new image's pixel memory white, as a white brush leaves it (the alpha byte of 32 bits zero), its row
+// padding zero: kept memory holds its last image.
+void WhitenDib(void* bits, TSize memory, int bitCount) {
+  const size_t stride = BytesPerScanline(memory.cx, bitCount, 32), used = size_t{3} * memory.cx;
+  auto* row = static_cast<Byte*>(bits);
+  for (int y = 0; y < memory.cy; ++y, row += stride)
+    if (bitCount == 32) {
+      std::fill_n(reinterpret_cast<Cardinal*>(row), memory.cx, Cardinal{0x00FFFFFF});
+    } else {
+      std::memset(row, 0xFF, used);
+      std::memset(row + used, 0, stride - used);
+    }
 }
 
 // The image's rows of a DIB section copied into the zeroed pixel memory of `to`, which is the image's
@@ -194,7 +209,7 @@ TBitmap::TBitmap() = default;
 TBitmap::~TBitmap() {
   canvas_.reset();
   FreeMask();
-  if (handle_) DeleteObject(handle_);
+  if (handle_) FreeImage(handle_);
   if (palette_) DeleteObject(palette_);
 }
 
@@ -204,6 +219,13 @@ TCanvas* TBitmap::Canvas() {
     canvas_->OnChange = TNotifyEvent(this, &TBitmap::Changed);
   }
   return canvas_.get();
+}
+
+void TBitmap::FreeImage(HBITMAP image) const {
+  if (keepsMemory_)
+    KeepOrDeleteDib(image);
+  else
+    DeleteObject(image);
 }
 
 void TBitmap::FreeContext() {
@@ -302,10 +324,13 @@ void TBitmap::Recreate(TPixelFormat format, int width, int height, int step) {
     fresh.Reset(CreateCompatibleBitmap(screen.Get(), memory.cx, memory.cy));
     if (!fresh) throw EOutOfResources(SOutOfResources);
   } else {
-    fresh.Reset(
-        CreateDibSection(TDibInfo(memory.cx, memory.cy, bits, colors, format == pf16bit), &freshBits));
+    const TDibInfo info(memory.cx, memory.cy, bits, colors, format == pf16bit);
+    if (keepsMemory_) fresh.Reset(TakeKeptDib(info, &freshBits));
+    if (!fresh) fresh.Reset(CreateDibSection(info, &freshBits));
   }
-  {
+  if (!old && freshBits && (bits == 24 || bits == 32)) {
+    WhitenDib(freshBits, memory, bits);
+  } else {
     TMemoryDC dst;
     TSelectGuard selectDst(dst.Get(), fresh.Get());
     // A white brush, not WHITENESS: in an indexed image all bits set is the last entry, not white.
@@ -326,6 +351,10 @@ void TBitmap::Recreate(TPixelFormat format, int width, int height, int step) {
   if (bits && bits <= 8) {
     if (palette_) DeleteObject(palette_);
     palette_ = CreatePaletteFromColors(colors);
+  }
+  if (old) {
+    handle_ = nullptr;
+    FreeImage(old);
   }
   NewImage(fresh.Release());
   width_ = width;

@@ -87,6 +87,11 @@ class TBitmap : public TGraphic {
   // 0, the default, gives every size memory of its own size. The step takes effect at the next new memory.
   int SizeStep() const { return sizeStep_; }
   void SetSizeStep(int pixels);
+  // For a picture made again with each window that shows it, as a skinned window's cache: a 24- or 32-bit
+  // image's memory, when the bitmap is freed or made anew, is kept a while for the next such bitmap of its
+  // size (see KeptDibs.h), and a new image takes kept memory first. Off by default: the handle is deleted.
+  bool KeepsMemory() const { return keepsMemory_; }
+  void SetKeepsMemory(bool value) { keepsMemory_ = value; }
   // The memory's size in pixels: at least Width x Height.
   TSize Capacity() const { return {capacityWidth_, capacityHeight_}; }
 
@@ -128,6 +133,8 @@ class TBitmap : public TGraphic {
 
   // Takes the canvas's memory DC off the image, so that the handle can be replaced or read.
   void FreeContext();
+  // Deletes `image`, once this bitmap's, or keeps its memory (see SetKeepsMemory); no DC holds it.
+  void FreeImage(HBITMAP image) const;
   // Replaces the image (the old one is deleted) and reads its dimensions and form.
   void NewImage(HBITMAP handle);
   // Makes a new image of `format` and size in memory rounded up to `step` (0: exactly the size), copying
@@ -152,6 +159,7 @@ class TBitmap : public TGraphic {
   int capacityWidth_ = 0;
   int capacityHeight_ = 0;
   int sizeStep_ = 0;
+  bool keepsMemory_ = false;
   bool isDib_ = false;
   DIBSECTION dib_{};
   TPixelFormat emptyFormat_ = pfDevice;  // the format an empty bitmap takes when it gets a size

@@ -41,6 +41,11 @@ void TFont::Assign(TPersistent* source) {
   if (!Is<TFont>(source)) return TGraphicsObject::Assign(source);
   auto* other = static_cast<TFont*>(source);
   if (other == this) return;
+  // A canvas takes its control's font before every paint: a handle made from an equal description is
+  // kept, since making and realising a font again costs more than most paints.
+  const bool sameHandle = handleFromProperties_ && name_ == other->name_ && height_ == other->height_ &&
+                          style_ == other->style_ && charset_ == other->charset_ && pitch_ == other->pitch_;
+  const bool sameRest = pixelsPerInch_ == other->pixelsPerInch_ && color_ == other->color_;
   name_ = other->name_;
   height_ = other->height_;
   pixelsPerInch_ = other->pixelsPerInch_;
@@ -48,7 +53,10 @@ void TFont::Assign(TPersistent* source) {
   color_ = other->color_;
   charset_ = other->charset_;
   pitch_ = other->pitch_;
-  Changed();
+  if (!sameHandle)
+    Changed();
+  else if (!sameRest)
+    TGraphicsObject::Changed();
 }
 
 LOGFONTA TFont::LogFont() const {
@@ -74,6 +82,7 @@ HFONT TFont::Handle() {
   if (!handle_) {
     const LOGFONTA lf = LogFont();
     handle_ = CreateFontIndirectA(&lf);
+    handleFromProperties_ = true;
   }
   return handle_;
 }
@@ -94,6 +103,8 @@ void TFont::SetHandle(HFONT handle) {
     pitch_ = pitch == VARIABLE_PITCH ? fpVariable : pitch == FIXED_PITCH ? fpFixed : fpDefault;
   }
   ReplaceHandle(handle);
+  // An adopted handle may hold more than the properties say (its quality, width or angle, say).
+  handleFromProperties_ = false;
 }
 
 void TFont::SetName(const TFontName& value) {
@@ -127,7 +138,9 @@ void TFont::SetStyle(TFontStyles value) {
 void TFont::SetColor(TColor value) {
   if (value == color_) return;
   color_ = value;
-  Changed();
+  // The colour is the canvas's to apply, not the handle's: skinned text changes it several times a
+  // paint, and a handle made again for each would cost far more than the text.
+  TGraphicsObject::Changed();
 }
 
 void TFont::SetCharset(TFontCharset value) {

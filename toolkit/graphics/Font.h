@@ -19,7 +19,8 @@ class TFont : public TGraphicsObject {
   TFont(const TFont&) = delete;
   TFont& operator=(const TFont&) = delete;
 
-  // Copies every property from another font; the handle is made anew.
+  // Copies every property from another font; the handle is made anew unless this one was made from
+  // properties that describe the same font.
   void Assign(TPersistent* source) override;
 
   // The font's handle, made from the properties when first asked for; owned by the font.
@@ -61,6 +62,8 @@ class TFont : public TGraphicsObject {
   void ReplaceHandle(HFONT value);
 
   HFONT handle_ = nullptr;
+  // Whether handle_ was made from the properties (not adopted through SetHandle).
+  bool handleFromProperties_ = false;
   TFontName name_;
   int height_;
   int pixelsPerInch_;

@@ -12,6 +12,7 @@
 #include "skins/core/win32/SkinDataPainting.h"
 #include "skins/core/win32/SkinManager.h"
 #include "toolkit/graphics/Bitmap.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
@@ -44,6 +45,7 @@ void HideAllGlows(TsCommonData* data) {
 bool TskBtnWnd::Pushed() const { return SendMessageW(HandledWnd, BM_GETSTATE, 0, 0) & BST_PUSHED; }
 
 int TskBtnWnd::ButtonState() {
+  if (FRenderState >= 0) return FRenderState;
   TPushButtonFacts facts;
   facts.Pushed = Pushed();
   facts.Enabled = IsWindowEnabled(HandledWnd);
@@ -157,6 +159,8 @@ void TskBtnWnd::PaintButton(TMessage& Message) {
 void TskBtnWnd::RenderToCache() {
   const TsBackgroundCache behind = PrepareHandlerCache(this);
   const int state = ButtonState();
+  FRenderState = state;
+  ScopeGuard rendered([this] { FRenderState = -1; });
   if (state == 2) HideAllGlows(SkinData);
   const TRect whole = Rect(0, 0, WindowSize.X, WindowSize.Y);
   // What shows where the section paints nothing (or where there is no section).

@@ -15,7 +15,7 @@ class TskBtnWnd : public TskMainWnd {
 
   void WndProc(TMessage& Message) override;
 
-  // 2 pressed, 1 hot or default, 0 normal.
+  // 2 pressed, 1 hot or default, 0 normal; during a render, the state it began with.
   int ButtonState();
   // Renders the whole button into the cache.
   virtual void RenderToCache();
@@ -35,6 +35,10 @@ class TskBtnWnd : public TskMainWnd {
   // The message passed on with the window's redraw off, then the button repainted.
   void PassOnQuietly(TMessage& Message);
   void Redraw(UINT flags);
+
+  // The state a render in progress draws, read once for it (-1: none in progress): its parts ask for it
+  // several times, and under Wine each reading asks the server which window has the focus.
+  int FRenderState = -1;
 };
 
 class TskBitBtnWnd : public TskBtnWnd {

@@ -31,7 +31,10 @@ bool HandlerSkinActive(const TskMainWnd* handler) {
 TsBackgroundCache PrepareHandlerCache(TskMainWnd* handler) {
   UpdateWndGeometry(handler);
   TsCommonData* data = handler->SkinData;
-  if (!data->CacheBitmap) data->CacheBitmap = CreateBmp32(1, 1);
+  if (!data->CacheBitmap) data->CacheBitmap = CreateBmp32(0, 0);
+  // A form made again makes its controls' caches at the sizes it freed them; under Wine the first write
+  // to new memory costs more than the paint.
+  data->CacheBitmap->SetKeepsMemory(true);
   data->CacheBitmap->SetSize(std::max<Longint>(handler->WindowSize.X, 0),
                              std::max<Longint>(handler->WindowSize.Y, 0));
   SelectWindowFont(handler);

@@ -4,15 +4,24 @@
 #include "skins/controls/win32/MainWnd.h"
 #include "toolkit/controls/MessageGate.h"
 #include "toolkit/controls/Window.h"
+#include "toolkit/controls/WindowOwners.h"
 
 namespace tk {
 namespace {
 
-constexpr char kHandlerProp[] = "ACSBSC";
 // The procedure ours replaced, under the name of the character set ours was installed in: a window's
 // character set follows its top procedure, so the window cannot tell it once another party is on top.
+constexpr char kHandlerProp[] = "ACSBSC";
 constexpr char kWideProcProp[] = "ACSBSC.W";
 constexpr char kAnsiProcProp[] = "ACSBSC.A";
+
+// Each window's handler as its "ACSBSC" property names it, kept in the process too: reading a property is
+// a request to the window system's server under Wine, and every message of a served window starts with
+// the lookup.
+TWindowOwners& Handlers() {
+  static auto& handlers = *new TWindowOwners;
+  return handlers;
+}
 
 TForeignProc SavedProc(HWND wnd) {
   if (HANDLE proc = GetPropA(wnd, kWideProcProp)) return {reinterpret_cast<WNDPROC>(proc), true};
@@ -54,22 +63,26 @@ LRESULT CALLBACK ForeignWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPa
     result = CallForeignProc(SavedProc(wnd), wnd, msg, wParam, lParam);
   }
   // The last message: nobody calls ours again, so the saved procedure is let go (a handler that could
-  // unhook has removed it already).
-  if (msg == WM_NCDESTROY) ForgetSavedProc(wnd);
+  // unhook has removed it already), and so is the handler, since the handle may name a new window later.
+  if (msg == WM_NCDESTROY) {
+    ForgetSavedProc(wnd);
+    Handlers().Remove(wnd);
+  }
   return result;
 }
 
 }  // namespace
 
-TskMainWnd* GetWndHandler(HWND wnd) {
-  return wnd ? static_cast<TskMainWnd*>(GetPropA(wnd, kHandlerProp)) : nullptr;
-}
+TskMainWnd* GetWndHandler(HWND wnd) { return wnd ? static_cast<TskMainWnd*>(Handlers().Get(wnd)) : nullptr; }
 
 void SetWndHandler(HWND wnd, TskMainWnd* handler) {
-  if (handler)
+  if (handler) {
     SetPropA(wnd, kHandlerProp, handler);
-  else
+    Handlers().Set(wnd, handler);
+  } else {
     RemovePropA(wnd, kHandlerProp);
+    Handlers().Remove(wnd);
+  }
 }
 
 TForeignProc HookForeignWindow(HWND wnd) {

@@ -14,9 +14,11 @@ namespace tk {
 
 class TskMainWnd;
 
-// The window's handler; nil without one.
+// The window's handler, as SetWndHandler named it (read in the process, not from the property); nil
+// without one.
 TskMainWnd* GetWndHandler(HWND wnd);
-// Names `handler` as the window's handler (nil: none), for the foreign procedure and GetWndHandler.
+// Names `handler` as the window's handler (nil: none) in its "ACSBSC" property and in the process, for the
+// foreign procedure and GetWndHandler.
 void SetWndHandler(HWND wnd, TskMainWnd* handler);
 
 // A window procedure with the character set it takes its text messages in.

@@ -44,12 +44,11 @@ void CopyBitmapChannel(TBitmap* bmp32, TBitmap* bmp8, int channel, bool toByteMa
 }
 
 void FillRectSolid(HDC dc, const TRect& r, TColor color) {
-  const int saved = SaveDC(dc);
+  // FillRect takes the brush itself: the device context is left as it is, without saving and restoring it
+  // (under Wine a restore selects the font again, as long as the fill).
   HBRUSH brush = CreateSolidBrush(COLORREF(ColorToRGB(color)));
-  SelectObject(dc, brush);
   RECT rect{r.Left, r.Top, r.Right, r.Bottom};
   FillRect(dc, &rect, brush);
-  RestoreDC(dc, saved);
   DeleteObject(brush);
 }
 

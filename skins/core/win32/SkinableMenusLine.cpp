@@ -4,6 +4,7 @@
 
 #include "skins/core/win32/BackgroundInfo.h"
 #include "skins/core/win32/MenuItemKinds.h"
+#include "skins/core/win32/NonClientHeights.h"
 #include "skins/core/win32/ScratchBitmaps.h"
 #include "skins/core/win32/SectionItems.h"
 #include "skins/core/win32/SectionText.h"
@@ -55,7 +56,7 @@ bool TsSkinableMenus::PaintsMenuLineItem(const TMenuItem* item) {
 void TsSkinableMenus::MeasureMenuLineItem(TObject* Sender, TCanvas* Canvas, int& Width, int& Height) {
   auto* item = dynamic_cast<TMenuItem*>(Sender);
   if (!item) return;
-  Height = GetSystemMetrics(SM_CYMENU) - 1;
+  Height = SystemNonClientHeight(SM_CYMENU) - 1;
   PrepareItemFont(Canvas, item, item->Default());
   Width = Canvas->TextExtent(LineCaption(item)).cx;
   const TMenu* menu = item->GetParentMenu();

@@ -41,6 +41,9 @@ bool TsSkinProvider::PaintFormCache() {
   if (!cache) cache = CreateBmp32(0, 0);
   // The image follows the form through a drag of its frame: its memory grows in steps and is kept.
   cache->SetSizeStep(kFormImageSizeStep);
+  // A form made again makes its image at the size it freed it; under Wine the first write to new memory
+  // costs more than painting the image.
+  cache->SetKeepsMemory(true);
   if (cache->Empty()) {
     cache->SetPixelFormat(pf32bit);
     cache->SetSize(width, height);

@@ -2,6 +2,7 @@
 // its own child buttons; a small window of the library shows the skinned ones over them until the menu
 // loop ends.
 #include "skins/core/win32/LibraryWindowTag.h"
+#include "skins/core/win32/NonClientHeights.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/controls/Application.h"
@@ -15,7 +16,7 @@ namespace {
 
 constexpr int kMdiIconsWidth = 60;
 
-int MdiIconsHeight() { return GetSystemMetrics(SM_CYMENU) + 3; }
+int MdiIconsHeight() { return SystemNonClientHeight(SM_CYMENU) + 3; }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "skins/core/win32/ControlTreeWalks.h"
 #include "skins/core/win32/EditorCopyData.h"
 #include "skins/core/win32/GlowEffects.h"
+#include "skins/core/win32/NonClientHeights.h"
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
@@ -72,6 +73,7 @@ void TsSkinProvider::SkinnedMessage(TMessage& Message) {
     case WM_SHOWWINDOW:
       return WMShowWindow(Message);
     case WM_SETTINGCHANGE:
+      ForgetNonClientHeights();
       SkinData()->BackgroundChanged = true;
       PassOn(Message);
       return;

@@ -6,6 +6,7 @@
 
 #include "skins/core/SkinData.h"
 #include "skins/core/win32/ControlTreeWalks.h"
+#include "skins/core/win32/NonClientHeights.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/FrameMetrics.h"
@@ -98,8 +99,9 @@ int TsSkinProvider::CaptionHeight(bool withExt) {
   const bool iconic = FormIconic();
   if (!wnd || !((HasCaptionStyle(wnd) && HasBorder()) || iconic)) return 0;
   const int ext = withExt ? SkinExtTitleHeight(ExtBorderForm.get(), Manager()) : 0;
-  // Read each time, unlike SysCaptionHeight: this height follows the settings.
-  const int system = GetSystemMetrics(IsToolWindowForm(OwnerForm) && !iconic ? SM_CYSMCAPTION : SM_CYCAPTION);
+  // Unlike SysCaptionHeight, this height follows the settings.
+  const int system =
+      SystemNonClientHeight(IsToolWindowForm(OwnerForm) && !iconic ? SM_CYSMCAPTION : SM_CYCAPTION);
   if (ExtTitle) return std::max(ext, system + 4);
   return ext != 0 ? ext : system;
 }
@@ -126,7 +128,7 @@ bool TsSkinProvider::HasOwnMenuLine() {
          OwnerForm->BorderStyle() != bsDialog;
 }
 
-int TsSkinProvider::MenuLineHeight() { return HasOwnMenuLine() ? GetSystemMetrics(SM_CYMENU) - 1 : 0; }
+int TsSkinProvider::MenuLineHeight() { return HasOwnMenuLine() ? SystemNonClientHeight(SM_CYMENU) - 1 : 0; }
 
 bool TsSkinProvider::MenuLineVisible() {
   if (OwnerForm->BorderStyle() == bsDialog || OwnerForm->FormStyle() == fsMDIChild) return false;
@@ -152,7 +154,7 @@ int TsSkinProvider::CountMenuLines() {
       OwnerForm->Top() + OwnerForm->Height() - ClientSizeOf(wnd).cy - BorderWidthStd(false) -
       (ScrollBarExtent(true) > 0 ? GetSystemMetrics(SM_CYHSCROLL) : 0) - 2 * OwnerForm->BorderWidth();
   if (item.bottom >= clientTop) return 1;
-  return (clientTop - item.bottom) / (GetSystemMetrics(SM_CYMENU) - 2) + 1;
+  return (clientTop - item.bottom) / (SystemNonClientHeight(SM_CYMENU) - 2) + 1;
 }
 
 int TsSkinProvider::ClientOffsetX() {

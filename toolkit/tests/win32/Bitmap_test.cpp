@@ -7,10 +7,12 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "tests/support/Table.h"
 #include "toolkit/graphics/Palette.h"
+#include "toolkit/imaging/DibFormat.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
 #include "toolkit/rtl/ResourceModule.h"
@@ -227,6 +229,71 @@ TEST(Bitmap, TwentyFourToThirtyTwoLeavesAlphaZero) {
   for (int y = 0; y < bitmap.Height(); ++y) {
     const auto* row = static_cast<const Byte*>(bitmap.ScanLine(y));
     for (int x = 0; x < bitmap.Width(); ++x) ASSERT_EQ(row[4 * x + 3], 0) << x << "," << y;
+  }
+}
+
+// A bitmap that keeps no memory leaves no handle behind; one that does keeps a few of them alive.
+TEST(Bitmap, OnlyABitmapThatKeepsMemoryLeavesItsHandleAlive) {
+  for (const bool keeps : {false, true}) {
+    HBITMAP handle = nullptr;
+    {
+      TBitmap bitmap;
+      bitmap.SetKeepsMemory(keeps);
+      bitmap.SetPixelFormat(pf32bit);
+      bitmap.SetSize(3, 3);
+      handle = bitmap.Handle();
+    }
+    EXPECT_EQ(GetObjectType(handle) == OBJ_BITMAP, keeps) << keeps;
+  }
+}
+
+// The bytes of a new 24- or 32-bit image, bottom row first, padding included.
+std::vector<Byte> ImageBytes(TBitmap& bitmap) {
+  const int stride = BytesPerScanline(bitmap.Width(), bitmap.PixelFormat() == pf32bit ? 32 : 24, 32);
+  const auto* bottom = static_cast<const Byte*>(bitmap.ScanLine(bitmap.Height() - 1));
+  return {bottom, bottom + size_t(stride) * bitmap.Height()};
+}
+
+// A new image is white as GDI's white brush leaves a new DIB section, padding and alpha byte included,
+// also where it reuses the memory a freed image of its size kept, whatever that image held; and it is
+// drawn on as any image.
+TEST(Bitmap, ANewImageIsWhiteThoughItsMemoryHeldAFreedOne) {
+  constexpr int kWidth = 7, kHeight = 5;
+  for (const auto [format, bits] : {std::pair{pf24bit, 24}, std::pair{pf32bit, 32}}) {
+    SCOPED_TRACE(bits);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = kWidth;
+    info.bmiHeader.biHeight = kHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = WORD(bits);
+    void* gdiBits = nullptr;
+    HBITMAP gdi = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &gdiBits, nullptr, 0);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, gdi);
+    const RECT all{0, 0, kWidth, kHeight};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    GdiFlush();
+    const size_t size = size_t(BytesPerScanline(kWidth, bits, 32)) * kHeight;
+    const std::vector<Byte> white(static_cast<Byte*>(gdiBits), static_cast<Byte*>(gdiBits) + size);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(gdi);
+
+    for (int round = 0; round < 3; ++round) {
+      TBitmap bitmap;
+      bitmap.SetKeepsMemory(true);
+      bitmap.SetPixelFormat(format);
+      bitmap.SetSize(kWidth, kHeight);
+      EXPECT_EQ(ImageBytes(bitmap), white) << round;
+      bitmap.Canvas()->Brush()->SetColor(clRed);
+      bitmap.Canvas()->FillRect(Rect(0, 0, kWidth, kHeight));
+      EXPECT_EQ(bitmap.Canvas()->Pixel(kWidth - 1, kHeight - 1), clRed);
+      // What the next image must not show: every byte set, the padding's too.
+      GdiFlush();
+      auto* bottom = static_cast<Byte*>(bitmap.ScanLine(kHeight - 1));
+      std::memset(bottom, 0x5A, size);
+    }
   }
 }
 

@@ -72,6 +72,24 @@ TEST(Canvas, NonAsciiTextShowsInThePixels) {
   });
 }
 
+// Skinned text changes the font's colour between writes of the same text: each write takes the colour set
+// last, though the handle stays.
+TEST(Canvas, EachWriteTakesTheFontColourSetLast) {
+  TBitmap bitmap;
+  MakeWhite(bitmap, 40, 40);
+  TCanvas* canvas = bitmap.Canvas();
+  canvas->Font()->SetHeight(-32);
+  canvas->Brush()->SetStyle(bsClear);
+  for (TColor color : {clRed, clBlue, clLime}) {
+    canvas->Font()->SetColor(color);
+    canvas->TextOut(2, 2, WideString(u"W"));
+    const auto pixels = Pixels(bitmap);
+    EXPECT_GT(std::count(pixels.begin(), pixels.end(), color), 20) << color;
+  }
+  const auto pixels = Pixels(bitmap);
+  EXPECT_EQ(std::count(pixels.begin(), pixels.end(), clRed), 0);
+}
+
 TEST(Canvas, AFontChangeIsSelectedWithoutRefresh) {
   TBitmap bitmap;
   MakeWhite(bitmap, 10, 10);

@@ -180,6 +180,48 @@ TEST(Font, AssignCopiesEverything) {
   EXPECT_THROW(dest.Assign(&pen), EConvertError);
 }
 
+// A canvas takes its control's font before every paint: the handle stays when the copy describes the same
+// font, and only then. An adopted handle may hold more than the properties (here an angle), so a copy
+// over it makes the handle the properties describe.
+TEST(Font, AssignKeepsTheHandleOfAnEqualDescription) {
+  struct Row {
+    const char* name;
+    bool adopted;      // the destination's handle was adopted, not made from its properties
+    TColor color;      // the source's colour
+    const char* face;  // the source's name
+    bool kept;
+    int changes;
+  };
+  const Row rows[] = {
+      {"equal", false, clWindowText, "Tahoma", true, 0},
+      {"another colour", false, clRed, "Tahoma", true, 1},
+      {"another name", false, clWindowText, "Arial", false, 1},
+      {"equal over an adopted handle", true, clWindowText, "Tahoma", false, 1},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TFont source, dest;
+    source.SetName(r.face);
+    source.SetColor(r.color);
+    dest.SetName("Tahoma");
+    if (r.adopted) {
+      LOGFONTA lf = dest.LogFont();
+      lf.lfEscapement = lf.lfOrientation = 900;
+      dest.SetHandle(CreateFontIndirectA(&lf));
+    }
+    HFONT before = dest.Handle();
+    EventCounter counter;
+    dest.OnChange = TNotifyEvent(&counter, &EventCounter::Notify);
+    dest.Assign(&source);
+    EXPECT_EQ(dest.Handle() == before, r.kept);
+    EXPECT_EQ(counter.Count, r.changes);
+    EXPECT_EQ(dest.Color(), r.color);
+    LOGFONTA lf{};
+    ASSERT_EQ(GetObjectA(dest.Handle(), sizeof(lf), &lf), static_cast<int>(sizeof(lf)));
+    EXPECT_STREQ(lf.lfFaceName, r.face);
+    EXPECT_EQ(lf.lfEscapement, 0);
+  });
+}
+
 TEST(Pen, AssignAndHandle) {
   TPen source, dest;
   source.SetColor(clRed);

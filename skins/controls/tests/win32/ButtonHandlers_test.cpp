@@ -141,6 +141,35 @@ TEST_F(ButtonHandlers, PressedCaptionMovesOnePixel) {
   EXPECT_EQ(handler->GetCaptionRect(), released);
 }
 
+// A button with the focus is hot: its whole render draws that state, its caption written in the section's
+// hot text colour; without the focus, in the normal one. The colours are the only ones of their kind on
+// the face: the section's text colours are set for the test, without contours or glow.
+TEST_F(ButtonHandlers, AFocusedButtonWritesItsCaptionInTheHotColour) {
+  HWND wnd = Foreign(L"BUTTON", L"Caption", BS_PUSHBUTTON | WS_TABSTOP, nullptr, 120, 30);
+  auto* handler = Handle<TskBtnWnd>(wnd, nullptr, "BUTTON");
+  TEditedSection edited(manager_.get(), handler);
+  constexpr std::uint32_t kNormal = 0xFF0000, kHot = 0x0000FF;  // printed pixels: red, blue
+  for (int state = 0; state < 2; ++state) {
+    TsGenState& props = edited.Section.Props[size_t(state)];
+    props.GlowSize = 0;
+    props.FontColor = {Longint(SwapRB(state ? kHot : kNormal)), -1, -1, -1, -1};
+  }
+  const auto shows = [](const TPixels& pixels, std::uint32_t colour) {
+    return std::find(pixels.begin(), pixels.end(), colour) != pixels.end();
+  };
+  SetFocus(form_->Handle());
+  ASSERT_NE(GetFocus(), wnd);
+  const TPixels normal = Printed(wnd);
+  EXPECT_TRUE(shows(normal, kNormal));
+  EXPECT_FALSE(shows(normal, kHot));
+  SetFocus(wnd);
+  ASSERT_EQ(GetFocus(), wnd);
+  EXPECT_EQ(handler->ButtonState(), 1);
+  const TPixels focused = Printed(wnd);
+  EXPECT_TRUE(shows(focused, kHot)) << "the caption in the hot colour";
+  EXPECT_FALSE(shows(focused, kNormal));
+}
+
 // The caption's glow mask is rendered once and kept while the caption stays as it was: a repaint lays
 // the same pixels through it as a freshly rendered mask does; a new caption, or a new skin, renders anew.
 TEST_F(ButtonHandlers, CaptionGlowMaskKeptBetweenPaints) {

@@ -20,6 +20,7 @@
 #include "tests/support/Table.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/graphics/Bitmap.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 namespace {
@@ -176,6 +177,44 @@ TEST_P(TitleGeometry, CaptionHeightFollowsTheStyle) {
     EXPECT_EQ(p->CaptionHeight(false), r.height);
     EXPECT_EQ(p->CaptionHeight(true), r.height) << "no border window: nothing extended";
   });
+}
+
+// The menu line follows a new menu height once the system announces its settings changed, as it does to
+// every top-level window: its last row stays just above the client area, in the menu line's colour.
+TEST_P(TitleGeometry, TheMenuLineFollowsAnAnnouncedMenuHeight) {
+  NONCLIENTMETRICSW saved{};
+  saved.cbSize = sizeof saved;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, saved.cbSize, &saved, 0));
+  TsSkinProvider* p = MakeForm({.menu = true});
+  const int before = p->MenuLineHeight();
+  ASSERT_GT(before, 0);
+  const auto announce = [&] { SendMessageW(form_->Handle(), WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0); };
+  ScopeGuard restore([&] {
+    SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, saved.cbSize, &saved, 0);
+    announce();
+  });
+  NONCLIENTMETRICSW taller = saved;
+  taller.iMenuHeight += 9;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, taller.cbSize, &taller, 0));
+  if (GetSystemMetrics(SM_CYMENU) - 1 == before) GTEST_SKIP() << "the system kept its menu height";
+  announce();
+  // The system lays its frame out anew with the new height, as a settings change makes it.
+  SetWindowPos(form_->Handle(), nullptr, 0, 0, 0, 0,
+               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Relayout();
+  EXPECT_EQ(p->MenuLineHeight(), GetSystemMetrics(SM_CYMENU) - 1);
+  p->SkinData()->BackgroundChanged = true;
+  ASSERT_TRUE(p->PaintFormCache());
+  GdiFlush();
+  RECT window{};
+  POINT client{0, 0};
+  GetWindowRect(form_->Handle(), &window);
+  ClientToScreen(form_->Handle(), &client);
+  const int lastMenuRow = client.y - window.top - 1;
+  const TGeneratedColours colours(manager_.get());
+  EXPECT_EQ(ReadPixel32(p->SkinData()->CacheBitmap.get(), form_->Width() / 2, lastMenuRow) & 0xFFFFFF,
+            colours.Section("MENULINE", 1))
+      << "row " << lastMenuRow;
 }
 
 // "MAXHEIGHT", once set, is the skin's title height in every window state.
