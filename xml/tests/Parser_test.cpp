@@ -610,12 +610,16 @@ TEST(XmlParser, StrictModeTakesXmlNamesAlone) {
     if (error.empty()) {
       // Kept as read, or the test would not have tried the name it means to.
       EXPECT_TRUE(tag);
-      if (tag) EXPECT_EQ(r.attribute ? tag->AttributeName(0) : tag->Name(), r.bad);
+      if (tag) {
+        EXPECT_EQ(r.attribute ? tag->AttributeName(0) : tag->Name(), r.bad);
+      }
     } else {
       EXPECT_EQ(error, std::string(r.attribute ? "Invalid character in attribute name "
                                                : "Invalid character in element name ") +
                            r.bad);
-      if (tag) EXPECT_NE(r.attribute ? tag->AttributeName(0) : tag->Name(), r.bad);
+      if (tag) {
+        EXPECT_NE(r.attribute ? tag->AttributeName(0) : tag->Name(), r.bad);
+      }
     }
     return !error.empty();
   };
@@ -642,9 +646,10 @@ TEST(XmlParser, StrictModeTakesXmlNamesAlone) {
         const std::string file = "\xEF\xBB\xBF" + textOf(r, at - before);
         EXPECT_EQ(loads(r, strict, true, [&](TXmlDocument& doc) { Load(doc, file); }), fails)
             << "across the batch border, the name at " << at;
-        if (at == kBatchBorder - 1)
+        if (at == kBatchBorder - 1) {
           EXPECT_EQ(loads(r, strict, false, [&](TXmlDocument& doc) { Load(doc, file); }), fails)
               << "across the batch border, ANSI document";
+        }
       }
     }
   });

@@ -259,7 +259,7 @@ std::vector<Byte> ImageBytes(TBitmap& bitmap) {
 // drawn on as any image.
 TEST(Bitmap, ANewImageIsWhiteThoughItsMemoryHeldAFreedOne) {
   constexpr int kWidth = 7, kHeight = 5;
-  for (const auto [format, bits] : {std::pair{pf24bit, 24}, std::pair{pf32bit, 32}}) {
+  for (const auto& [format, bits] : {std::pair{pf24bit, 24}, std::pair{pf32bit, 32}}) {
     SCOPED_TRACE(bits);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
