@@ -395,6 +395,32 @@ inline bool SameBytes(const char* a, const char* b, size_t n) {
   return n == 0 || *a == *b;
 }
 
+// The index in the `n` bytes at `p` of the first that is `a` or `b`, or n. Most texts and attribute
+// values of a document are a few bytes, which a word of them at a time finds with no call (the C
+// library's memchr, twice, a call each, was a twentieth of a load of small elements); a longer one
+// goes on with memchr.
+inline size_t FindEither(const char* p, size_t n, char a, char b) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  const auto zeros = [](std::uint64_t w) { return (w - kOnes) & ~w & kHighs; };
+  const std::uint64_t wa = kOnes * static_cast<Byte>(a), wb = kOnes * static_cast<Byte>(b);
+  size_t i = 0;
+  for (; i + 8 <= n && i < 32; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, sizeof w);
+    // The lowest byte that a mask marks is exact: a false mark only stands above a true one.
+    if (const std::uint64_t m = zeros(w ^ wa) | zeros(w ^ wb)) return i + std::countr_zero(m) / 8;
+  }
+  if (i < 32) {
+    for (; i < n; ++i)
+      if (p[i] == a || p[i] == b) return i;
+    return n;
+  }
+  const auto* at = static_cast<const char*>(std::memchr(p + i, a, n - i));
+  const size_t end = at ? static_cast<size_t>(at - p) : n;
+  const auto* other = static_cast<const char*>(std::memchr(p + i, b, end - i));
+  return other ? static_cast<size_t>(other - p) : end;
+}
+
 // Whether `text` holds more than blanks and control characters: character data worth a node.
 bool HasNonBlank(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<Byte>(c) > 32; });
@@ -824,10 +850,8 @@ bool TXmlParser::ReadPlainStartTag(TXmlNode* node, bool& empty) {
     while (k < n && !endsName(w[k]) && !special(w[k])) ++k;
     if (k == j || k + 1 >= n || w[k] != '=' || !IsXmlQuote(w[k + 1])) return false;
     CheckAttributeName(w.substr(j, k - j));
-    const size_t close = w.find(w[k + 1], k + 2);
-    if (close == std::string_view::npos ||
-        w.substr(k + 2, close - k - 2).find('\0') != std::string_view::npos)
-      return false;
+    const size_t close = k + 2 + FindEither(w.data() + k + 2, n - k - 2, w[k + 1], '\0');
+    if (close == n || w[close] == '\0') return false;
     FPlainEntries.push_back(w.substr(j, close + 1 - j));
     bytes += close + 1 - j;
     i = close + 1;
@@ -997,15 +1021,15 @@ void TXmlParser::CompleteElement() {
 bool TXmlParser::CompleteLeafInPlace(TFrame& frame) {
   const std::string_view w = src_.Window();
   if (w.empty() || w[0] == '<') return false;
-  const size_t lt = w.find('<');
-  if (lt == std::string_view::npos) return false;
+  // A NUL before the "<" ends the input.
+  const size_t lt = FindEither(w.data(), w.size(), '<', '\0');
+  if (lt == w.size() || w[lt] != '<') return false;
   const AnsiString& name = frame.Node->Name();
   const std::string_view end = w.substr(lt);
   if (end.size() < name.size() + 3 || end[1] != '/' || end[name.size() + 2] != '>' ||
       !SameBytes(end.data() + 2, name.data(), name.size()))
     return false;
   const std::string_view text = w.substr(0, lt);
-  if (text.find('\0') != std::string_view::npos) return false;  // a NUL ends the input
   TXmlNode* node = frame.Node;
   if (HasNonBlank(text)) PutValue(node, text);
   src_.Skip(lt + name.size() + 3);
