@@ -380,7 +380,7 @@ namespace {
 
 // Whether the `n` bytes at `a` and at `b` are the same: names, mostly of a few bytes, compared in two
 // overlapping words (the library's comparison was a call for each end tag, a twentieth of a load).
-inline bool SameBytes(const char* a, const char* b, size_t n) {
+[[gnu::always_inline]] inline bool SameBytes(const char* a, const char* b, size_t n) {
   const auto same = [&](auto word) {
     decltype(word) x, y, u, v;
     std::memcpy(&x, a, sizeof word);
@@ -422,7 +422,7 @@ inline size_t FindEither(const char* p, size_t n, char a, char b) {
 }
 
 // Whether `text` holds more than blanks and control characters: character data worth a node.
-bool HasNonBlank(std::string_view text) {
+[[gnu::always_inline]] inline bool HasNonBlank(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<Byte>(c) > 32; });
 }
 
@@ -522,7 +522,12 @@ class TXmlParser {
   void ParseDoctypeSubset();
   void PushFrame(TXmlNode* node, bool doctype);
   void CompleteElement();
-  void FinishNode(TXmlNode* node);
+  // Tells the document's listeners of a node complete: inline, as every element ends with it and a parse
+  // without listeners (most) asks nothing.
+  void FinishNode(TXmlNode* node) {
+    if (FWatched) FinishWatchedNode(node);
+  }
+  void FinishWatchedNode(TXmlNode* node);
   // Tells the document's listeners of a node made.
   void NodeCreated(TXmlNode* node) {
     if (FWatched && doc_->OnNodeCreated) doc_->DoNodeCreated(node);
@@ -691,8 +696,8 @@ void TXmlParser::SealIntoDocument() {
   doc_->FParsedPool.Reset(pool);
 }
 
-void TXmlParser::FinishNode(TXmlNode* node) {
-  if (!FWatched || doc_->AbortParsing) return;
+void TXmlParser::FinishWatchedNode(TXmlNode* node) {
+  if (doc_->AbortParsing) return;
   if (doc_->OnStreamProgress) doc_->DoProgress(src_.Position());
   if (doc_->OnNodeParsed) doc_->DoNodeParsed(node);
 }
@@ -815,17 +820,29 @@ bool TXmlParser::ReadsUtf8() const {
   return doc_ && doc_->InternalUtf8;
 }
 
+namespace {
+
+// What a byte is to a plain start tag: a name's end, or a form the general reader takes (a NUL ends the
+// input, "=" and quotes join tokens); looked up, one load a byte, where the tests were eight compares.
+enum : Byte { kEndsName = 1, kSpecial = 2 };
+struct TTagBytes {
+  Byte Class[256] = {};
+  constexpr TTagBytes() {
+    for (const char c : {'\t', '\n', '\r', ' ', '/', '>'}) Class[static_cast<Byte>(c)] = kEndsName;
+    for (const char c : {'\0', '=', '"', '\''}) Class[static_cast<Byte>(c)] = kSpecial;
+  }
+  Byte operator[](char c) const { return Class[static_cast<Byte>(c)]; }
+};
+constexpr TTagBytes kTagBytes;
+
+}  // namespace
+
 bool TXmlParser::ReadPlainStartTag(TXmlNode* node, bool& empty) {
   const std::string_view w = src_.Window();
   const size_t n = w.size();
-  // A NUL ends the input, "=" and quotes join tokens: those forms are the general reader's.
-  const auto special = [](char c) { return c == '\0' || c == '=' || IsXmlQuote(c); };
-  const auto endsName = [](char c) { return IsXmlBlank(c) || c == '/' || c == '>'; };
   size_t i = 0;
-  while (i < n && !endsName(w[i])) {
-    if (special(w[i])) return false;
-    ++i;
-  }
+  while (i < n && kTagBytes[w[i]] == 0) ++i;
+  if (i < n && kTagBytes[w[i]] == kSpecial) return false;
   if (i == 0) return false;
   const std::string_view name = w.substr(0, i);
   FPlainEntries.clear();
@@ -847,7 +864,7 @@ bool TXmlParser::ReadPlainStartTag(TXmlNode* node, bool& empty) {
     }
     if (j == i) return false;  // no blank before the attribute
     size_t k = j;
-    while (k < n && !endsName(w[k]) && !special(w[k])) ++k;
+    while (k < n && kTagBytes[w[k]] == 0) ++k;
     if (k == j || k + 1 >= n || w[k] != '=' || !IsXmlQuote(w[k + 1])) return false;
     CheckAttributeName(w.substr(j, k - j));
     const size_t close = k + 2 + FindEither(w.data() + k + 2, n - k - 2, w[k + 1], '\0');
