@@ -823,17 +823,27 @@ bool TXmlParser::ReadsUtf8() const {
 namespace {
 
 // What a byte is to a plain start tag: a name's end, or a form the general reader takes (a NUL ends the
-// input, "=" and quotes join tokens); looked up, one load a byte, where the tests were eight compares.
+// input, "=" and quotes join tokens, and a control character in a name fails there, as IsXmlControl
+// has it, so that a name read in place needs no check of its own outside strict mode); looked up, one
+// load a byte, where the tests were eight compares.
 enum : Byte { kEndsName = 1, kSpecial = 2 };
 struct TTagBytes {
   Byte Class[256] = {};
   constexpr TTagBytes() {
+    for (unsigned b = 0; b < 0x20; ++b) Class[b] = kSpecial;
+    Class[0x7F] = kSpecial;
     for (const char c : {'\t', '\n', '\r', ' ', '/', '>'}) Class[static_cast<Byte>(c)] = kEndsName;
-    for (const char c : {'\0', '=', '"', '\''}) Class[static_cast<Byte>(c)] = kSpecial;
+    for (const char c : {'=', '"', '\''}) Class[static_cast<Byte>(c)] = kSpecial;
   }
   Byte operator[](char c) const { return Class[static_cast<Byte>(c)]; }
 };
 constexpr TTagBytes kTagBytes;
+constexpr bool ControlsEndPlainNames() {
+  for (unsigned b = 0; b < 256; ++b)
+    if (IsXmlControl(static_cast<char>(b)) && kTagBytes.Class[b] != kSpecial) return false;
+  return true;
+}
+static_assert(ControlsEndPlainNames(), "a name read in place is checked for control characters by the table");
 
 }  // namespace
 
@@ -866,7 +876,8 @@ bool TXmlParser::ReadPlainStartTag(TXmlNode* node, bool& empty) {
     size_t k = j;
     while (k < n && kTagBytes[w[k]] == 0) ++k;
     if (k == j || k + 1 >= n || w[k] != '=' || !IsXmlQuote(w[k + 1])) return false;
-    CheckAttributeName(w.substr(j, k - j));
+    // The name holds no control character (kTagBytes): only the strict check is left.
+    if (doc_ && doc_->StrictProlog) CheckAttributeName(w.substr(j, k - j));
     const size_t close = k + 2 + FindEither(w.data() + k + 2, n - k - 2, w[k + 1], '\0');
     if (close == n || w[close] == '\0') return false;
     FPlainEntries.push_back(w.substr(j, close + 1 - j));

@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "xml/XmlCopyBytes.h"
 #include "xml/XmlNodePool.h"
 
 namespace tk {
@@ -69,33 +70,6 @@ void TXmlStoredValue::Assign(AnsiString&& text) {
   FBits.store(reinterpret_cast<std::uintptr_t>(new AnsiString(std::move(text))), std::memory_order_release);
 }
 
-namespace {
-
-// memcpy, with no call for the few bytes of most values: the call was a fortieth of a load of small
-// elements. Two overlapping words of the largest size that fits cover any count up to twice that size.
-inline void CopyBytes(char* to, const char* from, size_t count) {
-  const auto pair = [&](auto word) {
-    decltype(word) head, tail;
-    std::memcpy(&head, from, sizeof word);
-    std::memcpy(&tail, from + count - sizeof word, sizeof word);
-    std::memcpy(to, &head, sizeof word);
-    std::memcpy(to + count - sizeof word, &tail, sizeof word);
-  };
-  if (count > 16) {
-    std::memcpy(to, from, count);
-  } else if (count >= 8) {
-    pair(std::uint64_t());
-  } else if (count >= 4) {
-    pair(std::uint32_t());
-  } else if (count >= 2) {
-    pair(std::uint16_t());
-  } else if (count == 1) {
-    *to = *from;
-  }
-}
-
-}  // namespace
-
 void TXmlStoredValue::AssignPooled(std::string_view text, TXmlNodePool* pool) {
   static_assert(alignof(TPooled) <= TXmlNodePool::TightAlignment &&
                 TXmlNodePool::TightAlignment > kPooledBit);
@@ -105,7 +79,7 @@ void TXmlStoredValue::AssignPooled(std::string_view text, TXmlNodePool* pool) {
   }
   auto* pooled = static_cast<TPooled*>(pool->AllocateTight(sizeof(TPooled) + text.size()));
   pooled->Length = static_cast<std::uint32_t>(text.size());
-  CopyBytes(pooled->Bytes(), text.data(), text.size());
+  XmlCopyBytes(pooled->Bytes(), text.data(), text.size());
   // Whoever writes a value has it to itself, as a parse has each node it makes.
   FreeOwned(FBits.load(std::memory_order_acquire));
   FBits.store(reinterpret_cast<std::uintptr_t>(pooled) | kPooledBit, std::memory_order_release);
