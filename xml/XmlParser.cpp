@@ -561,7 +561,9 @@ class TXmlParser {
   void NameNode(TXmlNode* node, std::string_view name);
   // Checks and names an element of this parse whose name starts `window`, which holds eight bytes or
   // more: a name met before is found among the known names.
-  void NameElement(TXmlNode* node, std::string_view name, std::string_view window);
+  // Inline: every element read in place takes it, and its call saved and restored registers each time.
+  [[gnu::always_inline]] inline void NameElement(TXmlNode* node, std::string_view name,
+                                                 std::string_view window);
   struct TKnownName;
   // NameElement's path for a name not among the known ones, which then goes into `known`, the slot its
   // `word` picks: kept apart, so that the path of a name met before saves no registers for its calls.
