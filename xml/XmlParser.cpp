@@ -514,7 +514,9 @@ class TXmlParser {
   bool BeginNode(TXmlNode* node);
   // `gathers`: the element's children are gathered (TFrame::Gathers), as they may be for an element this
   // parse made in its pool when the parse has no listeners (who may look at the tree as it grows).
-  bool BeginElement(TXmlNode* node, bool gathers = false);
+  // Inline, with the plain start tag's reading: every element takes both, and their calls kept in memory
+  // what the loop of elements keeps in registers (a tenth of a load of small elements).
+  [[gnu::always_inline]] inline bool BeginElement(TXmlNode* node, bool gathers = false);
   void Run(size_t base);
   // Reads the content of the open elements until those above `base` have closed or a DOCTYPE's subset
   // opens: one loop for every element, where a return to Run for each cost a call and its set-up.
@@ -545,7 +547,7 @@ class TXmlParser {
   // Reads a start tag of the common form, a name and name="value" attributes (either quote) with
   // blanks between them, in place from the reader's window; false, having read nothing, for any other
   // form or a tag that does not lie whole in the window, which ParseTagText reads the same way.
-  bool ReadPlainStartTag(TXmlNode* node, bool& empty);
+  [[gnu::always_inline]] inline bool ReadPlainStartTag(TXmlNode* node, bool& empty);
   // Raises for a name that holds a control character, and in strict mode for one that is no XML name
   // (IsXmlName): such a name is written back as no reader reads it. An empty name is the business of
   // the errors of a missing or wrong name.
