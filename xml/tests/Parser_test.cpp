@@ -464,8 +464,9 @@ TEST(XmlParser, TagsReadInPlaceAsTheGeneralWayReadsThem) {
   });
 }
 
-// A byte that is no name character, in a start or an end tag, read in place and one byte at a time: the
-// control characters fail in either mode, and no node is named with one, which would be written back so.
+// A byte that is no name character, in a start or an end tag or an attribute's name, read in place and
+// one byte at a time: the control characters fail in either mode, and no node is named with one, which
+// would be written back so.
 TEST(XmlParser, NamesHoldingAControlCharacterFail) {
   const std::string ascii = "doc", wide = "\xE5\x90\x8D\xE5\xAD\x97";  // two characters in UTF-8
   struct Row {
@@ -487,6 +488,8 @@ TEST(XmlParser, NamesHoldingAControlCharacterFail) {
             {"start tag, " + kind + ", byte " + code + " " + where, "<r><" + named + " a=\"1\"/></r>"});
         rows.push_back(
             {"end tag, " + kind + ", byte " + code + " " + where, "<" + good + ">x</" + named + ">"});
+        rows.push_back(
+            {"attribute name, " + kind + ", byte " + code + " " + where, "<r><e " + named + "=\"1\"/></r>"});
       }
     }
   }
