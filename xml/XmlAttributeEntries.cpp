@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <stdexcept>
 #include <utility>
 
 #include "toolkit/rtl/Strings.h"
+#include "xml/XmlCopyBytes.h"
 #include "xml/XmlNodePool.h"
 
 namespace tk {
@@ -82,18 +84,17 @@ void TXmlAttributeEntries::assign(const std::string_view* entries, size_t count,
   if (pool) {
     const size_t capacity = CheckedSum(bytes, CheckedSum(count - 1, 0) * kOffsetSize);
     if (count > kMostEntries) throw std::length_error("XML attribute entries too long");
-    FBlock = static_cast<TBlock*>(pool->AllocateTight(sizeof(TBlock) + capacity));
-    FBlock->HoldsList = 0;
-    FBlock->Exact = 1;
-    FBlock->Capacity = static_cast<std::uint32_t>(capacity);
-    FBlock->Pooled = 1;
+    // The header written whole: a field of a word left as it was is read first, from memory new to the
+    // processor, which every element of attributes waited for.
+    FBlock = ::new (pool->AllocateTight(sizeof(TBlock) + capacity))
+        TBlock{static_cast<std::uint32_t>(count), 0, 1, static_cast<std::uint32_t>(capacity), 1};
   } else {
     reserve(count, bytes);
   }
   char* room = FBlock->Room();
   size_t end = 0;
   for (size_t k = 0; k < count; ++k) {
-    std::memcpy(room + end, entries[k].data(), entries[k].size());
+    XmlCopyBytes(room + end, entries[k].data(), entries[k].size());
     end += entries[k].size();
     if (!FBlock->Exact || k + 1 < count) SetEndOf(k, end);
   }

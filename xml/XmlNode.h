@@ -276,6 +276,10 @@ class TXmlNode : public TPersistent {
   bool FOwnsName : 1 = false;  // FName is the node's own, not one its parse's pool shares
   // The node lives in a parse's pool (PoolOfNode finds it) and holds a reference to it.
   bool FPooled : 1 = false;
+  // The rest of the flags' byte, set too, so that making a node writes the byte whole: a byte of which
+  // some bits are left as they were is read first, and a parse's new node lies in memory the processor
+  // has not loaded, which made every node wait for it (a tenth of the time making nodes took).
+  Byte FUnusedFlags : 6 = 0;
   // The attributes are kept in entries_, which costs one block for all of them, until the list is
   // asked for (Attributes, EnsureAttributes) or the document keeps attributes sorted, which the list does;
   // from then on the list keeps them (AttributeList), held in entries_'s place.

@@ -7,6 +7,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "xml/XmlCopyBytes.h"
 #include "xml/XmlNodePool.h"
 
 namespace tk {
@@ -38,7 +39,8 @@ void TXmlNodeChildren::AssignParsed(TXmlNode* const* nodes, size_t count, TXmlNo
   block->Count = static_cast<std::uint32_t>(count);
   block->Capacity = static_cast<std::uint32_t>(count);
   block->Pooled = 1;
-  std::memcpy(block->Items(), nodes, count * sizeof(TXmlNode*));
+  XmlCopyBytes(reinterpret_cast<char*>(block->Items()), reinterpret_cast<const char*>(nodes),
+               count * sizeof(TXmlNode*));
   FBlock = block;
 }
 

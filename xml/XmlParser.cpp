@@ -380,7 +380,7 @@ namespace {
 
 // Whether the `n` bytes at `a` and at `b` are the same: names, mostly of a few bytes, compared in two
 // overlapping words (the library's comparison was a call for each end tag, a twentieth of a load).
-inline bool SameBytes(const char* a, const char* b, size_t n) {
+[[gnu::always_inline]] inline bool SameBytes(const char* a, const char* b, size_t n) {
   const auto same = [&](auto word) {
     decltype(word) x, y, u, v;
     std::memcpy(&x, a, sizeof word);
@@ -395,8 +395,34 @@ inline bool SameBytes(const char* a, const char* b, size_t n) {
   return n == 0 || *a == *b;
 }
 
+// The index in the `n` bytes at `p` of the first that is `a` or `b`, or n. Most texts and attribute
+// values of a document are a few bytes, which a word of them at a time finds with no call (the C
+// library's memchr, twice, a call each, was a twentieth of a load of small elements); a longer one
+// goes on with memchr.
+inline size_t FindEither(const char* p, size_t n, char a, char b) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  const auto zeros = [](std::uint64_t w) { return (w - kOnes) & ~w & kHighs; };
+  const std::uint64_t wa = kOnes * static_cast<Byte>(a), wb = kOnes * static_cast<Byte>(b);
+  size_t i = 0;
+  for (; i + 8 <= n && i < 32; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, sizeof w);
+    // The lowest byte that a mask marks is exact: a false mark only stands above a true one.
+    if (const std::uint64_t m = zeros(w ^ wa) | zeros(w ^ wb)) return i + std::countr_zero(m) / 8;
+  }
+  if (i < 32) {
+    for (; i < n; ++i)
+      if (p[i] == a || p[i] == b) return i;
+    return n;
+  }
+  const auto* at = static_cast<const char*>(std::memchr(p + i, a, n - i));
+  const size_t end = at ? static_cast<size_t>(at - p) : n;
+  const auto* other = static_cast<const char*>(std::memchr(p + i, b, end - i));
+  return other ? static_cast<size_t>(other - p) : end;
+}
+
 // Whether `text` holds more than blanks and control characters: character data worth a node.
-bool HasNonBlank(std::string_view text) {
+[[gnu::always_inline]] inline bool HasNonBlank(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<Byte>(c) > 32; });
 }
 
@@ -488,7 +514,9 @@ class TXmlParser {
   bool BeginNode(TXmlNode* node);
   // `gathers`: the element's children are gathered (TFrame::Gathers), as they may be for an element this
   // parse made in its pool when the parse has no listeners (who may look at the tree as it grows).
-  bool BeginElement(TXmlNode* node, bool gathers = false);
+  // Inline, with the plain start tag's reading: every element takes both, and their calls kept in memory
+  // what the loop of elements keeps in registers (a tenth of a load of small elements).
+  [[gnu::always_inline]] inline bool BeginElement(TXmlNode* node, bool gathers = false);
   void Run(size_t base);
   // Reads the content of the open elements until those above `base` have closed or a DOCTYPE's subset
   // opens: one loop for every element, where a return to Run for each cost a call and its set-up.
@@ -496,7 +524,12 @@ class TXmlParser {
   void ParseDoctypeSubset();
   void PushFrame(TXmlNode* node, bool doctype);
   void CompleteElement();
-  void FinishNode(TXmlNode* node);
+  // Tells the document's listeners of a node complete: inline, as every element ends with it and a parse
+  // without listeners (most) asks nothing.
+  void FinishNode(TXmlNode* node) {
+    if (FWatched) FinishWatchedNode(node);
+  }
+  void FinishWatchedNode(TXmlNode* node);
   // Tells the document's listeners of a node made.
   void NodeCreated(TXmlNode* node) {
     if (FWatched && doc_->OnNodeCreated) doc_->DoNodeCreated(node);
@@ -514,7 +547,7 @@ class TXmlParser {
   // Reads a start tag of the common form, a name and name="value" attributes (either quote) with
   // blanks between them, in place from the reader's window; false, having read nothing, for any other
   // form or a tag that does not lie whole in the window, which ParseTagText reads the same way.
-  bool ReadPlainStartTag(TXmlNode* node, bool& empty);
+  [[gnu::always_inline]] inline bool ReadPlainStartTag(TXmlNode* node, bool& empty);
   // Raises for a name that holds a control character, and in strict mode for one that is no XML name
   // (IsXmlName): such a name is written back as no reader reads it. An empty name is the business of
   // the errors of a missing or wrong name.
@@ -530,7 +563,9 @@ class TXmlParser {
   void NameNode(TXmlNode* node, std::string_view name);
   // Checks and names an element of this parse whose name starts `window`, which holds eight bytes or
   // more: a name met before is found among the known names.
-  void NameElement(TXmlNode* node, std::string_view name, std::string_view window);
+  // Inline: every element read in place takes it, and its call saved and restored registers each time.
+  [[gnu::always_inline]] inline void NameElement(TXmlNode* node, std::string_view name,
+                                                 std::string_view window);
   struct TKnownName;
   // NameElement's path for a name not among the known ones, which then goes into `known`, the slot its
   // `word` picks: kept apart, so that the path of a name met before saves no registers for its calls.
@@ -665,8 +700,8 @@ void TXmlParser::SealIntoDocument() {
   doc_->FParsedPool.Reset(pool);
 }
 
-void TXmlParser::FinishNode(TXmlNode* node) {
-  if (!FWatched || doc_->AbortParsing) return;
+void TXmlParser::FinishWatchedNode(TXmlNode* node) {
+  if (doc_->AbortParsing) return;
   if (doc_->OnStreamProgress) doc_->DoProgress(src_.Position());
   if (doc_->OnNodeParsed) doc_->DoNodeParsed(node);
 }
@@ -789,17 +824,39 @@ bool TXmlParser::ReadsUtf8() const {
   return doc_ && doc_->InternalUtf8;
 }
 
+namespace {
+
+// What a byte is to a plain start tag: a name's end, or a form the general reader takes (a NUL ends the
+// input, "=" and quotes join tokens, and a control character in a name fails there, as IsXmlControl
+// has it, so that a name read in place needs no check of its own outside strict mode); looked up, one
+// load a byte, where the tests were eight compares.
+enum : Byte { kEndsName = 1, kSpecial = 2 };
+struct TTagBytes {
+  Byte Class[256] = {};
+  constexpr TTagBytes() {
+    for (unsigned b = 0; b < 0x20; ++b) Class[b] = kSpecial;
+    Class[0x7F] = kSpecial;
+    for (const char c : {'\t', '\n', '\r', ' ', '/', '>'}) Class[static_cast<Byte>(c)] = kEndsName;
+    for (const char c : {'=', '"', '\''}) Class[static_cast<Byte>(c)] = kSpecial;
+  }
+  Byte operator[](char c) const { return Class[static_cast<Byte>(c)]; }
+};
+constexpr TTagBytes kTagBytes;
+constexpr bool ControlsEndPlainNames() {
+  for (unsigned b = 0; b < 256; ++b)
+    if (IsXmlControl(static_cast<char>(b)) && kTagBytes.Class[b] != kSpecial) return false;
+  return true;
+}
+static_assert(ControlsEndPlainNames(), "a name read in place is checked for control characters by the table");
+
+}  // namespace
+
 bool TXmlParser::ReadPlainStartTag(TXmlNode* node, bool& empty) {
   const std::string_view w = src_.Window();
   const size_t n = w.size();
-  // A NUL ends the input, "=" and quotes join tokens: those forms are the general reader's.
-  const auto special = [](char c) { return c == '\0' || c == '=' || IsXmlQuote(c); };
-  const auto endsName = [](char c) { return IsXmlBlank(c) || c == '/' || c == '>'; };
   size_t i = 0;
-  while (i < n && !endsName(w[i])) {
-    if (special(w[i])) return false;
-    ++i;
-  }
+  while (i < n && kTagBytes[w[i]] == 0) ++i;
+  if (i < n && kTagBytes[w[i]] == kSpecial) return false;
   if (i == 0) return false;
   const std::string_view name = w.substr(0, i);
   FPlainEntries.clear();
@@ -821,13 +878,12 @@ bool TXmlParser::ReadPlainStartTag(TXmlNode* node, bool& empty) {
     }
     if (j == i) return false;  // no blank before the attribute
     size_t k = j;
-    while (k < n && !endsName(w[k]) && !special(w[k])) ++k;
+    while (k < n && kTagBytes[w[k]] == 0) ++k;
     if (k == j || k + 1 >= n || w[k] != '=' || !IsXmlQuote(w[k + 1])) return false;
-    CheckAttributeName(w.substr(j, k - j));
-    const size_t close = w.find(w[k + 1], k + 2);
-    if (close == std::string_view::npos ||
-        w.substr(k + 2, close - k - 2).find('\0') != std::string_view::npos)
-      return false;
+    // The name holds no control character (kTagBytes): only the strict check is left.
+    if (doc_ && doc_->StrictProlog) CheckAttributeName(w.substr(j, k - j));
+    const size_t close = k + 2 + FindEither(w.data() + k + 2, n - k - 2, w[k + 1], '\0');
+    if (close == n || w[close] == '\0') return false;
     FPlainEntries.push_back(w.substr(j, close + 1 - j));
     bytes += close + 1 - j;
     i = close + 1;
@@ -997,15 +1053,15 @@ void TXmlParser::CompleteElement() {
 bool TXmlParser::CompleteLeafInPlace(TFrame& frame) {
   const std::string_view w = src_.Window();
   if (w.empty() || w[0] == '<') return false;
-  const size_t lt = w.find('<');
-  if (lt == std::string_view::npos) return false;
+  // A NUL before the "<" ends the input.
+  const size_t lt = FindEither(w.data(), w.size(), '<', '\0');
+  if (lt == w.size() || w[lt] != '<') return false;
   const AnsiString& name = frame.Node->Name();
   const std::string_view end = w.substr(lt);
   if (end.size() < name.size() + 3 || end[1] != '/' || end[name.size() + 2] != '>' ||
       !SameBytes(end.data() + 2, name.data(), name.size()))
     return false;
   const std::string_view text = w.substr(0, lt);
-  if (text.find('\0') != std::string_view::npos) return false;  // a NUL ends the input
   TXmlNode* node = frame.Node;
   if (HasNonBlank(text)) PutValue(node, text);
   src_.Skip(lt + name.size() + 3);

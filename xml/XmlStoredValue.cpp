@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "xml/XmlCopyBytes.h"
 #include "xml/XmlNodePool.h"
 
 namespace tk {
@@ -78,7 +79,7 @@ void TXmlStoredValue::AssignPooled(std::string_view text, TXmlNodePool* pool) {
   }
   auto* pooled = static_cast<TPooled*>(pool->AllocateTight(sizeof(TPooled) + text.size()));
   pooled->Length = static_cast<std::uint32_t>(text.size());
-  std::memcpy(pooled->Bytes(), text.data(), text.size());
+  XmlCopyBytes(pooled->Bytes(), text.data(), text.size());
   // Whoever writes a value has it to itself, as a parse has each node it makes.
   FreeOwned(FBits.load(std::memory_order_acquire));
   FBits.store(reinterpret_cast<std::uintptr_t>(pooled) | kPooledBit, std::memory_order_release);

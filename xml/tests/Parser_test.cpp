@@ -450,6 +450,13 @@ TEST(XmlParser, TagsReadInPlaceAsTheGeneralWayReadsThem) {
       {"a leaf's text before another end tag", "<a><b>x</c></a>"},
       {"a leaf's text before its end tag in another case", "<a><b>x</B></a>"},
       {"NUL inside a leaf's text", std::string("<a><b>x\0y</b></a>", 18)},
+      // Texts and values are looked through a word at a time for 32 bytes, then by memchr.
+      {"a leaf's text longer than the words", "<a><b>" + std::string(70, 'x') + "</b></a>"},
+      {"NUL in a leaf's text past the words",
+       "<a><b>" + std::string(40, 'x') + std::string("\0y</b></a>", 10)},
+      {"NUL at a leaf's text's last word", "<a><b>" + std::string(31, 'x') + std::string("\0</b></a>", 9)},
+      {"a value longer than the words", "<a x=\"" + std::string(40, '1') + "\"></a>"},
+      {"NUL in a value past the words", "<a x=\"" + std::string(40, '1') + std::string("\0\"></a>", 7)},
   };
   testsupport::ForEachRow(rows, [&](const Row& r) {
     TXmlDocument inPlace, general;
@@ -457,8 +464,9 @@ TEST(XmlParser, TagsReadInPlaceAsTheGeneralWayReadsThem) {
   });
 }
 
-// A byte that is no name character, in a start or an end tag, read in place and one byte at a time: the
-// control characters fail in either mode, and no node is named with one, which would be written back so.
+// A byte that is no name character, in a start or an end tag or an attribute's name, read in place and
+// one byte at a time: the control characters fail in either mode, and no node is named with one, which
+// would be written back so.
 TEST(XmlParser, NamesHoldingAControlCharacterFail) {
   const std::string ascii = "doc", wide = "\xE5\x90\x8D\xE5\xAD\x97";  // two characters in UTF-8
   struct Row {
@@ -480,6 +488,8 @@ TEST(XmlParser, NamesHoldingAControlCharacterFail) {
             {"start tag, " + kind + ", byte " + code + " " + where, "<r><" + named + " a=\"1\"/></r>"});
         rows.push_back(
             {"end tag, " + kind + ", byte " + code + " " + where, "<" + good + ">x</" + named + ">"});
+        rows.push_back(
+            {"attribute name, " + kind + ", byte " + code + " " + where, "<r><e " + named + "=\"1\"/></r>"});
       }
     }
   }
