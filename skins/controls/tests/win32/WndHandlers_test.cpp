@@ -124,8 +124,8 @@ TEST_F(WndHandlers, DetachingGivesTheWindowBackAndTwiceDoesNothing) {
 // A window destroyed while its handler is attached names no handler afterwards: the handle may come back
 // for a window made later, which must not reach the freed handler.
 TEST_F(WndHandlers, ADestroyedWindowNamesNoHandler) {
-  for (const TWindowKind kind : {TWindowKind::WideEdit, TWindowKind::AnsiEdit}) {
-    TTestWindow w(form_.get(), kind);
+  ForEachRow(kWindowKinds, [&](const TWindowKindRow& kind) {
+    TTestWindow w(form_.get(), kind.kind);
     const HWND wnd = w.Wnd();
     TskMainWnd* handler = Attach(w);
     ASSERT_EQ(GetWndHandler(wnd), handler);
@@ -133,7 +133,7 @@ TEST_F(WndHandlers, ADestroyedWindowNamesNoHandler) {
     ASSERT_FALSE(IsWindow(wnd));
     EXPECT_EQ(GetWndHandler(wnd), nullptr);
     Free(handler);
-  }
+  });
 }
 
 // Freeing an attached handler gives the window back as detaching does.
