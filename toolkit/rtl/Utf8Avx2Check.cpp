@@ -76,7 +76,9 @@ TK_AVX2 size_t Utf8Avx2Run(const Byte* data, size_t count, bool& error, bool& wi
   if (end == 0) return 0;
   const TTables t = MakeTables();
   // The first step begins after a character's end, as after ASCII: judged in a copy behind three zeros.
-  // The bytes before the others are loaded again from where they stand.
+  // The bytes before the others are loaded again from where they stand: a step of 32 bytes straddles cache
+  // lines half as often as one of 64, and taking them from the registers, as the AVX-512 kernel does,
+  // costs more shuffles than the loads cost.
   Byte head[3 + 32] = {};
   std::memcpy(head + 3, data, 32);
   __m256i faults = Faults(t, head + 3);

@@ -1,5 +1,5 @@
-// The UTF-8 check sixty-four bytes a step, as Utf8Avx2Check.cpp's thirty-two; compiled for AVX-512 (its
-// byte and word operations) function by function and called only where the processor has it.
+// The UTF-8 check sixty-four bytes a step, by the lookups of Utf8Avx2Check.cpp's thirty-two; compiled for
+// AVX-512 (its byte and word operations) function by function and called only where the processor has it.
 #include <cstring>
 
 #include "toolkit/rtl/Utf8VectorCheck.h"
@@ -28,8 +28,27 @@ TK_AVX512 inline __m512i Table(const Byte (&t)[16]) {
   return Load(lanes);
 }
 
+// One step's bytes and the bytes before them, each taken from the step's own register and the step
+// before's by lane rotations: loads at one to three bytes before a step each straddle two cache lines,
+// which made the check read its input at half the speed of memory.
+struct TStep {
+  __m512i Input, Back1, Back2, Back3;
+};
+
+TK_AVX512 inline TStep StepAt(const Byte* p, __m512i before) {
+  TStep s;
+  s.Input = Load(p);
+  // The step before's last lane, then the step's first three (all eight words kept: the plain form
+  // passes GCC an undefined value it warns of).
+  const __m512i shifted = _mm512_maskz_alignr_epi64(0xFF, s.Input, before, 6);
+  s.Back1 = _mm512_alignr_epi8(s.Input, shifted, 15);
+  s.Back2 = _mm512_alignr_epi8(s.Input, shifted, 14);
+  s.Back3 = _mm512_alignr_epi8(s.Input, shifted, 13);
+  return s;
+}
+
 struct TTables {
-  __m512i FirstHigh, FirstLow, SecondHigh, Nibble, ThirdLead, FourthLead, High, Incomplete;
+  __m512i FirstHigh, FirstLow, SecondHigh, Nibble, ThirdLead, FourthLead, High;
 };
 
 TK_AVX512 TTables MakeTables() {
@@ -41,25 +60,18 @@ TK_AVX512 TTables MakeTables() {
   t.ThirdLead = _mm512_set1_epi8(char(0xE0 - 0x80));
   t.FourthLead = _mm512_set1_epi8(char(0xF0 - 0x80));
   t.High = _mm512_set1_epi8(char(0x80));
-  Byte incomplete[64];
-  std::memset(incomplete, 0xFF, sizeof incomplete);
-  incomplete[61] = 0xF0 - 1;
-  incomplete[62] = 0xE0 - 1;
-  incomplete[63] = 0xC0 - 1;
-  t.Incomplete = Load(incomplete);
   return t;
 }
 
-TK_AVX512 inline __m512i Faults(const TTables& t, const Byte* p) {
-  const __m512i input = Load(p), back1 = Load(p - 1);
+TK_AVX512 inline __m512i Faults(const TTables& t, const TStep& s) {
   const __m512i firstHigh =
-      _mm512_shuffle_epi8(t.FirstHigh, _mm512_and_si512(_mm512_srli_epi16(back1, 4), t.Nibble));
-  const __m512i firstLow = _mm512_shuffle_epi8(t.FirstLow, _mm512_and_si512(back1, t.Nibble));
+      _mm512_shuffle_epi8(t.FirstHigh, _mm512_and_si512(_mm512_srli_epi16(s.Back1, 4), t.Nibble));
+  const __m512i firstLow = _mm512_shuffle_epi8(t.FirstLow, _mm512_and_si512(s.Back1, t.Nibble));
   const __m512i secondHigh =
-      _mm512_shuffle_epi8(t.SecondHigh, _mm512_and_si512(_mm512_srli_epi16(input, 4), t.Nibble));
-  const __m512i expected = _mm512_and_si512(_mm512_or_si512(_mm512_subs_epu8(Load(p - 2), t.ThirdLead),
-                                                            _mm512_subs_epu8(Load(p - 3), t.FourthLead)),
-                                            t.High);
+      _mm512_shuffle_epi8(t.SecondHigh, _mm512_and_si512(_mm512_srli_epi16(s.Input, 4), t.Nibble));
+  const __m512i expected = _mm512_and_si512(
+      _mm512_or_si512(_mm512_subs_epu8(s.Back2, t.ThirdLead), _mm512_subs_epu8(s.Back3, t.FourthLead)),
+      t.High);
   // 0x80: the three tables' faults together (a & b & c), in one step.
   return _mm512_xor_si512(_mm512_ternarylogic_epi32(firstHigh, firstLow, secondHigh, 0x80), expected);
 }
@@ -75,20 +87,18 @@ TK_AVX512 size_t Utf8Avx512Run(const Byte* data, size_t count, bool& error, bool
   const size_t end = count / 64 * 64;
   if (end == 0) return 0;
   const TTables t = MakeTables();
-  Byte head[3 + 64] = {};
-  std::memcpy(head + 3, data, 64);
-  __m512i faults = Faults(t, head + 3);
-  bool high = _mm512_movepi8_mask(Load(data)) != 0;
-  for (size_t i = 64; i < end; i += 64) {
-    if (_mm512_movepi8_mask(Load(data + i)) == 0) {
-      faults = _mm512_or_si512(faults, _mm512_subs_epu8(Load(data + i - 64), t.Incomplete));
-    } else {
-      faults = _mm512_or_si512(faults, Faults(t, data + i));
-      high = true;
-    }
+  // The first step begins after a character's end, as after ASCII: zeros before it. Every step is judged
+  // whole, ASCII or not: telling ASCII steps apart took a sixth more time on text that mixes scripts, and
+  // saved it only on text with few letters past ASCII, whose parse takes many times the check's time.
+  __m512i before = _mm512_setzero_si512(), faults = before, high = before;
+  for (size_t i = 0; i < end; i += 64) {
+    const TStep s = StepAt(data + i, before);
+    faults = _mm512_or_si512(faults, Faults(t, s));
+    high = _mm512_or_si512(high, s.Input);
+    before = s.Input;
   }
   error = _mm512_test_epi8_mask(faults, faults) != 0;
-  wide = high;
+  wide = _mm512_movepi8_mask(high) != 0;
   return WholeCharactersBefore(data, end);
 }
 
