@@ -12,8 +12,8 @@
 // the process, so that every contender starts each round on memory its own work has warmed.
 // With "--default-allocator" freed memory goes back to the system as the C library's allocator does by
 // default (large blocks unmapped when freed, the heap's top trimmed). A document's name after the options
-// ("catalogue", "catalogue-ml", ..., or "bare" for the loads without a mark or a declaration) measures
-// that one alone.
+// ("catalogue", "catalogue-ml", ..., or "bare" for the loads without a mark or a declaration, from memory
+// and from files) measures that one alone.
 // With "--load-once [NAME]" it only loads each document (or the one named) once with our parser, for
 // counting instructions (valgrind --tool=callgrind), which a loaded machine does not change.
 #include <libxml/parser.h>
@@ -23,7 +23,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <pugixml.hpp>
 #include <sstream>
@@ -194,16 +196,52 @@ void Measure(const char* name, const std::string& text) {
               double(ourMemory) / size, double(pugiMemory) / size, libxml2.Memory / size);
 }
 
+// Our load of UTF-8 input into UTF-8 internal text, told when it was not read as UTF-8.
+std::unique_ptr<TXmlDocument> ReadAsUtf8(std::unique_ptr<TXmlDocument> d) {
+  if (d->FileEncoding != tcUtf8) std::printf("not read as UTF-8\n");
+  return d;
+}
+
+// The undeclared bytes against the declared ones from files written for the run, as a program opens one
+// (a file stream, whose blocks the check of the undeclared bytes reads in the processor's cache).
+void MeasureUndeclaredFiles(const std::string& bare, const std::string& declared) {
+  std::string folder = (std::filesystem::temp_directory_path() / "xml-bench-XXXXXX").string();
+  if (!mkdtemp(folder.data())) {
+    std::printf("  from a file: no folder for the files\n");
+    return;
+  }
+  const std::string bareFile = folder + "/bare.xml", declaredFile = folder + "/declared.xml";
+  const auto write = [](const std::string& file, const std::string& bytes) {
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(file.c_str(), "wb"), std::fclose);
+    return f && std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
+  };
+  const auto load = [](const std::string& file) {
+    auto d = std::make_unique<TXmlDocument>();
+    d->InternalUtf8 = true;
+    d->LoadFromFile(AnsiString(file));
+    return ReadAsUtf8(std::move(d));
+  };
+  if (write(bareFile, bare) && write(declaredFile, declared)) {
+    load(bareFile);
+    const TRounds rounds = TRounds::Run(
+        kRounds, [&] { return load(bareFile); }, [&] { return load(declaredFile); });
+    const double mb = static_cast<double>(declared.size()) / 1e6;
+    std::printf("  from a file: declared %.1f MB/s, undeclared %.1f MB/s\n", mb / rounds.MedianSeconds(1),
+                mb / rounds.MedianSeconds(0));
+    PrintRatio("undeclared/declared, file", rounds.Ratio(1));
+  } else {
+    std::printf("  from a file: the files could not be written\n");
+  }
+  std::filesystem::remove_all(folder);
+}
+
 // A document without its byte order mark and declaration, where the bytes themselves decide, against the
-// same with its declaration, in interleaved rounds; both read into UTF-8 internal text.
+// same with its declaration, in interleaved rounds; both read into UTF-8 internal text, from memory (a
+// string stream made for each load, as in the other measurements), then from files.
 void MeasureUndeclared(const char* name, const std::string& document) {
   const std::string declared = document.substr(3);
   const std::string bare = declared.substr(declared.find('\n') + 1);
-  const auto load = [](const std::string& bytes) {
-    auto d = LoadOurs(bytes);
-    if (d->FileEncoding != tcUtf8) std::printf("not read as UTF-8\n");
-    return d;
-  };
+  const auto load = [](const std::string& bytes) { return ReadAsUtf8(LoadOurs(bytes)); };
   load(bare);
   const TRounds rounds = TRounds::Run(
       kRounds, [&] { return load(bare); }, [&] { return load(declared); });
@@ -211,6 +249,7 @@ void MeasureUndeclared(const char* name, const std::string& document) {
   std::printf("%s without a mark: declared %.1f MB/s, undeclared %.1f MB/s\n", name,
               mb / rounds.MedianSeconds(1), mb / rounds.MedianSeconds(0));
   PrintRatio("undeclared/declared", rounds.Ratio(1));
+  MeasureUndeclaredFiles(bare, declared);
 }
 
 struct TDocument {
