@@ -2,6 +2,7 @@
 #include "toolkit/graphics/Font.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "toolkit/graphics/ScreenDevice.h"
@@ -41,10 +42,9 @@ void TFont::Assign(TPersistent* source) {
   if (!Is<TFont>(source)) return TGraphicsObject::Assign(source);
   auto* other = static_cast<TFont*>(source);
   if (other == this) return;
-  // A canvas takes its control's font before every paint: a handle made from an equal description is
-  // kept, since making and realising a font again costs more than most paints.
-  const bool sameHandle = handleFromProperties_ && name_ == other->name_ && height_ == other->height_ &&
-                          style_ == other->style_ && charset_ == other->charset_ && pitch_ == other->pitch_;
+  // A canvas takes its control's font before every paint: a handle made from an equal description (the
+  // LOGFONT it was made from) is kept, since making and realising a font again costs more than most paints.
+  const LOGFONTA described = LogFont();
   const bool sameRest = pixelsPerInch_ == other->pixelsPerInch_ && color_ == other->color_;
   name_ = other->name_;
   height_ = other->height_;
@@ -53,7 +53,8 @@ void TFont::Assign(TPersistent* source) {
   color_ = other->color_;
   charset_ = other->charset_;
   pitch_ = other->pitch_;
-  if (!sameHandle)
+  const LOGFONTA copied = LogFont();
+  if (!handleFromProperties_ || std::memcmp(&described, &copied, sizeof described) != 0)
     Changed();
   else if (!sameRest)
     TGraphicsObject::Changed();

@@ -181,27 +181,31 @@ TEST(Font, AssignCopiesEverything) {
 }
 
 // A canvas takes its control's font before every paint: the handle stays when the copy describes the same
-// font, and only then. An adopted handle may hold more than the properties (here an angle), so a copy
-// over it makes the handle the properties describe.
+// font, and only then: a copy that differs in any property the handle is made from makes it anew. An
+// adopted handle may hold more than the properties (here an angle), so a copy over it makes the handle
+// the properties describe.
 TEST(Font, AssignKeepsTheHandleOfAnEqualDescription) {
   struct Row {
     const char* name;
-    bool adopted;      // the destination's handle was adopted, not made from its properties
-    TColor color;      // the source's colour
-    const char* face;  // the source's name
+    bool adopted;                  // the destination's handle was adopted, not made from its properties
+    void (*alter)(TFont& source);  // how the source differs from the destination
     bool kept;
     int changes;
   };
   const Row rows[] = {
-      {"equal", false, clWindowText, "Tahoma", true, 0},
-      {"another colour", false, clRed, "Tahoma", true, 1},
-      {"another name", false, clWindowText, "Arial", false, 1},
-      {"equal over an adopted handle", true, clWindowText, "Tahoma", false, 1},
+      {"equal", false, [](TFont&) {}, true, 0},
+      {"another colour", false, [](TFont& f) { f.SetColor(clRed); }, true, 1},
+      {"another name", false, [](TFont& f) { f.SetName("Arial"); }, false, 1},
+      {"another height", false, [](TFont& f) { f.SetHeight(-31); }, false, 1},
+      {"bold", false, [](TFont& f) { f.SetStyle({fsBold}); }, false, 1},
+      {"another character set", false, [](TFont& f) { f.SetCharset(RUSSIAN_CHARSET); }, false, 1},
+      {"fixed pitch", false, [](TFont& f) { f.SetPitch(fpFixed); }, false, 1},
+      {"equal over an adopted handle", true, [](TFont&) {}, false, 1},
   };
   testsupport::ForEachRow(rows, [](const Row& r) {
     TFont source, dest;
-    source.SetName(r.face);
-    source.SetColor(r.color);
+    source.SetName("Tahoma");
+    r.alter(source);
     dest.SetName("Tahoma");
     if (r.adopted) {
       LOGFONTA lf = dest.LogFont();
@@ -214,10 +218,15 @@ TEST(Font, AssignKeepsTheHandleOfAnEqualDescription) {
     dest.Assign(&source);
     EXPECT_EQ(dest.Handle() == before, r.kept);
     EXPECT_EQ(counter.Count, r.changes);
-    EXPECT_EQ(dest.Color(), r.color);
+    EXPECT_EQ(dest.Color(), source.Color());
     LOGFONTA lf{};
     ASSERT_EQ(GetObjectA(dest.Handle(), sizeof(lf), &lf), static_cast<int>(sizeof(lf)));
-    EXPECT_STREQ(lf.lfFaceName, r.face);
+    const LOGFONTA described = source.LogFont();
+    EXPECT_STREQ(lf.lfFaceName, described.lfFaceName);
+    EXPECT_EQ(lf.lfHeight, described.lfHeight);
+    EXPECT_EQ(lf.lfWeight, described.lfWeight);
+    EXPECT_EQ(lf.lfCharSet, described.lfCharSet);
+    EXPECT_EQ(lf.lfPitchAndFamily, described.lfPitchAndFamily);
     EXPECT_EQ(lf.lfEscapement, 0);
   });
 }
