@@ -1,5 +1,6 @@
 // The window procedure of every foreign window (one no toolkit control owns) that has a skin handler: one
-// static procedure for all of them, which finds the window's handler through the "ACSBSC" property. The
+// static procedure for all of them, which finds the handler the window's "ACSBSC" property names as the
+// process keeps it (the property itself is not read: under Wine each read asks the window server). The
 // procedure it replaced is kept in a second property of the window until WM_NCDESTROY, so that a procedure
 // another party installed on top of ours still reaches the window's own after our handler is gone.
 //   const TForeignProc previous = HookForeignWindow(wnd);   // messages now reach GetWndHandler(wnd)
