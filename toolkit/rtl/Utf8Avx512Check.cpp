@@ -1,5 +1,6 @@
-// The UTF-8 check sixty-four bytes a step, by the lookups of Utf8Avx2Check.cpp's thirty-two; compiled for
-// AVX-512 (its byte and word operations) function by function and called only where the processor has it.
+// The UTF-8 check sixty-four bytes a step, by the faults of Utf8Avx2Check.cpp's byte pairs; compiled for
+// AVX-512 with its byte permutes, double shifts and bit-matrix products (VBMI, VBMI2, GFNI) function by
+// function and called only where the processor has them.
 #include <cstring>
 
 #include "toolkit/rtl/Utf8VectorCheck.h"
@@ -17,88 +18,107 @@ namespace {
 
 using namespace utf8vector;
 
-#define TK_AVX512 __attribute__((target("avx512f,avx512bw")))
+#define TK_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,gfni")))
 
-TK_AVX512 inline __m512i Load(const Byte* p) { return _mm512_loadu_si512(p); }
-// A table in each of the four lanes, which the lookups keep to (loaded whole: GCC's broadcast of a lane
-// warns of an undefined value it passes).
-TK_AVX512 inline __m512i Table(const Byte (&t)[16]) {
-  Byte lanes[64];
-  for (size_t lane = 0; lane < 4; ++lane) std::memcpy(lanes + 16 * lane, t, 16);
-  return Load(lanes);
-}
+// The faults a pair's first byte allows, in one table of 64 by the low six bits of the leads (C0 to FF):
+// kFirstHigh's and kFirstLow's together. Every byte below C0 allows kTwoContinuations alone. For a
+// continuation that is what the two tables give; ASCII there, where they give kTooLong, still makes an
+// ASCII byte before a continuation a fault, cancelled only where a continuation is expected: then the
+// lead that expects it lies one or two bytes before the ASCII byte, which faults as the byte after it.
+struct TLeadFaults {
+  Byte Bytes[64] = {};
+  constexpr TLeadFaults() {
+    for (unsigned lead = 0xC0; lead <= 0xFF; ++lead)
+      Bytes[lead & 63] = kFirstHigh[lead >> 4] & kFirstLow[lead & 15];
+  }
+};
+constexpr TLeadFaults kLeadFaults;
 
-// One step's bytes and the bytes before them, each taken from the step's own register and the step
-// before's by lane rotations: loads at one to three bytes before a step each straddle two cache lines,
-// which made the check read its input at half the speed of memory.
-struct TStep {
-  __m512i Input, Back1, Back2, Back3;
+// kSecondHigh in each of the four lanes, which byte shuffles keep to.
+struct TSecondHighLanes {
+  Byte Bytes[64] = {};
+  constexpr TSecondHighLanes() {
+    for (unsigned i = 0; i < 64; ++i) Bytes[i] = kSecondHigh[i & 15];
+  }
+};
+constexpr TSecondHighLanes kSecondHighLanes;
+
+// The bit matrix that moves each byte's high nibble to its low one, zeros above: one instruction where a
+// shift of words needs a mask after it.
+constexpr long long kHighNibble = 0x1020408000000000;
+
+TK_AVX512 inline __m512i Load(const void* p) { return _mm512_loadu_si512(p); }
+
+struct TConstants {
+  __m512i LeadFaults, SecondHigh, Continuations, FirstLead, ThirdLead, FourthLead, High, HighNibble;
 };
 
-TK_AVX512 inline TStep StepAt(const Byte* p, __m512i before) {
-  TStep s;
-  s.Input = Load(p);
-  // The step before's last lane, then the step's first three (all eight words kept: the plain form
-  // passes GCC an undefined value it warns of).
-  const __m512i shifted = _mm512_maskz_alignr_epi64(0xFF, s.Input, before, 6);
-  s.Back1 = _mm512_alignr_epi8(s.Input, shifted, 15);
-  s.Back2 = _mm512_alignr_epi8(s.Input, shifted, 14);
-  s.Back3 = _mm512_alignr_epi8(s.Input, shifted, 13);
-  return s;
+TK_AVX512 TConstants MakeConstants() {
+  TConstants c;
+  c.LeadFaults = Load(kLeadFaults.Bytes);
+  c.SecondHigh = Load(kSecondHighLanes.Bytes);
+  c.Continuations = _mm512_set1_epi8(char(kTwoContinuations));
+  c.FirstLead = _mm512_set1_epi8(char(0xC0));
+  // Leads of three and four bytes: above these after a saturating subtraction, by 0x80 or more.
+  c.ThirdLead = _mm512_set1_epi8(char(0xE0 - 0x80));
+  c.FourthLead = _mm512_set1_epi8(char(0xF0 - 0x80));
+  c.High = _mm512_set1_epi8(char(0x80));
+  c.HighNibble = _mm512_set1_epi64(kHighNibble);
+  return c;
 }
 
-struct TTables {
-  __m512i FirstHigh, FirstLow, SecondHigh, Nibble, ThirdLead, FourthLead, High;
-};
-
-TK_AVX512 TTables MakeTables() {
-  TTables t;
-  t.FirstHigh = Table(kFirstHigh);
-  t.FirstLow = Table(kFirstLow);
-  t.SecondHigh = Table(kSecondHigh);
-  t.Nibble = _mm512_set1_epi8(0x0F);
-  t.ThirdLead = _mm512_set1_epi8(char(0xE0 - 0x80));
-  t.FourthLead = _mm512_set1_epi8(char(0xF0 - 0x80));
-  t.High = _mm512_set1_epi8(char(0x80));
-  return t;
+// The faults of a step's bytes `input`, the step before's being `before`. The bytes one to three places
+// back come from the two registers by double shifts of their 64-bit words (each word after the word
+// before it), not from loads a byte or three back, which straddle two cache lines each, nor from byte
+// shuffles, which compete with the lookups for the processor's few shuffle units.
+TK_AVX512 inline __m512i Faults(const TConstants& c, __m512i input, __m512i before) {
+  const __m512i wordsBefore = _mm512_maskz_alignr_epi64(0xFF, input, before, 7);
+  const __m512i back1 = _mm512_shldi_epi64(input, wordsBefore, 8);
+  const __m512i back2 = _mm512_shldi_epi64(input, wordsBefore, 16);
+  const __m512i back3 = _mm512_shldi_epi64(input, wordsBefore, 24);
+  const __m512i first = _mm512_mask_permutexvar_epi8(
+      c.Continuations, _mm512_cmpge_epu8_mask(back1, c.FirstLead), back1, c.LeadFaults);
+  const __m512i second =
+      _mm512_shuffle_epi8(c.SecondHigh, _mm512_gf2p8affine_epi64_epi8(input, c.HighNibble, 0));
+  // The third and fourth bytes of a character: a continuation after a continuation, as they must be.
+  // 0xA8: (a | b) & c.
+  const __m512i expected = _mm512_ternarylogic_epi32(_mm512_subs_epu8(back2, c.ThirdLead),
+                                                     _mm512_subs_epu8(back3, c.FourthLead), c.High, 0xA8);
+  // 0x6A: (a & b) ^ c.
+  return _mm512_ternarylogic_epi32(first, second, expected, 0x6A);
 }
 
-TK_AVX512 inline __m512i Faults(const TTables& t, const TStep& s) {
-  const __m512i firstHigh =
-      _mm512_shuffle_epi8(t.FirstHigh, _mm512_and_si512(_mm512_srli_epi16(s.Back1, 4), t.Nibble));
-  const __m512i firstLow = _mm512_shuffle_epi8(t.FirstLow, _mm512_and_si512(s.Back1, t.Nibble));
-  const __m512i secondHigh =
-      _mm512_shuffle_epi8(t.SecondHigh, _mm512_and_si512(_mm512_srli_epi16(s.Input, 4), t.Nibble));
-  const __m512i expected = _mm512_and_si512(
-      _mm512_or_si512(_mm512_subs_epu8(s.Back2, t.ThirdLead), _mm512_subs_epu8(s.Back3, t.FourthLead)),
-      t.High);
-  // 0x80: the three tables' faults together (a & b & c), in one step.
-  return _mm512_xor_si512(_mm512_ternarylogic_epi32(firstHigh, firstLow, secondHigh, 0x80), expected);
+// Whether a byte of `data` is past 127: the caller's run mostly begins at one, which ends this at once.
+TK_AVX512 bool AnyWide(const Byte* data, size_t count) {
+  for (size_t i = 0; i < count; i += 64)
+    if (_mm512_movepi8_mask(Load(data + i)) != 0) return true;
+  return false;
 }
 
 }  // namespace
 
 bool Utf8Avx512Available() {
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+         __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
+         __builtin_cpu_supports("gfni");
 }
 
 TK_AVX512 size_t Utf8Avx512Run(const Byte* data, size_t count, bool& error, bool& wide) {
   const size_t end = count / 64 * 64;
   if (end == 0) return 0;
-  const TTables t = MakeTables();
+  const TConstants c = MakeConstants();
   // The first step begins after a character's end, as after ASCII: zeros before it. Every step is judged
   // whole, ASCII or not: telling ASCII steps apart took a sixth more time on text that mixes scripts, and
   // saved it only on text with few letters past ASCII, whose parse takes many times the check's time.
-  __m512i before = _mm512_setzero_si512(), faults = before, high = before;
+  __m512i before = _mm512_setzero_si512(), faults = before;
   for (size_t i = 0; i < end; i += 64) {
-    const TStep s = StepAt(data + i, before);
-    faults = _mm512_or_si512(faults, Faults(t, s));
-    high = _mm512_or_si512(high, s.Input);
-    before = s.Input;
+    const __m512i input = Load(data + i);
+    faults = _mm512_or_si512(faults, Faults(c, input, before));
+    before = input;
   }
   error = _mm512_test_epi8_mask(faults, faults) != 0;
-  wide = _mm512_movepi8_mask(high) != 0;
+  wide = AnyWide(data, end);
   return WholeCharactersBefore(data, end);
 }
 
