@@ -111,12 +111,15 @@ TK_AVX512 size_t Utf8Avx512Run(const Byte* data, size_t count, bool& error, bool
   // The first step begins after a character's end, as after ASCII: zeros before it. Every step is judged
   // whole, ASCII or not: telling ASCII steps apart took a sixth more time on text that mixes scripts, and
   // saved it only on text with few letters past ASCII, whose parse takes many times the check's time.
+  // Two steps a turn, their faults gathered into the ones before by one three-way OR (0xFE).
   __m512i before = _mm512_setzero_si512(), faults = before;
-  for (size_t i = 0; i < end; i += 64) {
-    const __m512i input = Load(data + i);
-    faults = _mm512_or_si512(faults, Faults(c, input, before));
-    before = input;
+  size_t i = 0;
+  for (; i + 128 <= end; i += 128) {
+    const __m512i one = Load(data + i), two = Load(data + i + 64);
+    faults = _mm512_ternarylogic_epi32(faults, Faults(c, one, before), Faults(c, two, one), 0xFE);
+    before = two;
   }
+  if (i < end) faults = _mm512_or_si512(faults, Faults(c, Load(data + i), before));
   error = _mm512_test_epi8_mask(faults, faults) != 0;
   wide = AnyWide(data, end);
   return WholeCharactersBefore(data, end);
