@@ -46,6 +46,9 @@ using namespace tk;
 using namespace xmlbench;
 
 constexpr int kRounds = 9;
+// The undeclared loads against the declared: the two differ by a few hundredths, which the rounds' spread on
+// a quiet machine (a tenth either way) hides from a median of nine.
+constexpr int kUndeclaredRounds = 31;
 // libxml2 takes several times our time: its goal (ours faster) needs no more rounds, and no interleaving.
 constexpr int kLibxml2Rounds = 3;
 constexpr int kSaveRounds = 5;
@@ -224,7 +227,7 @@ void MeasureUndeclaredFiles(const std::string& bare, const std::string& declared
   if (write(bareFile, bare) && write(declaredFile, declared)) {
     load(bareFile);
     const TRounds rounds = TRounds::Run(
-        kRounds, [&] { return load(bareFile); }, [&] { return load(declaredFile); });
+        kUndeclaredRounds, [&] { return load(bareFile); }, [&] { return load(declaredFile); });
     const double mb = static_cast<double>(declared.size()) / 1e6;
     std::printf("  from a file: declared %.1f MB/s, undeclared %.1f MB/s\n", mb / rounds.MedianSeconds(1),
                 mb / rounds.MedianSeconds(0));
@@ -244,7 +247,7 @@ void MeasureUndeclared(const char* name, const std::string& document) {
   const auto load = [](const std::string& bytes) { return ReadAsUtf8(LoadOurs(bytes)); };
   load(bare);
   const TRounds rounds = TRounds::Run(
-      kRounds, [&] { return load(bare); }, [&] { return load(declared); });
+      kUndeclaredRounds, [&] { return load(bare); }, [&] { return load(declared); });
   const double mb = static_cast<double>(declared.size()) / 1e6;
   std::printf("%s without a mark: declared %.1f MB/s, undeclared %.1f MB/s\n", name,
               mb / rounds.MedianSeconds(1), mb / rounds.MedianSeconds(0));
