@@ -1,8 +1,6 @@
 // The UTF-8 check sixty-four bytes a step, by the faults of Utf8Avx2Check.cpp's byte pairs; compiled for
 // AVX-512 with its byte permutes, double shifts and bit-matrix products (VBMI, VBMI2, GFNI) function by
 // function and called only where the processor has them.
-#include <cstring>
-
 #include "toolkit/rtl/Utf8VectorCheck.h"
 
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
@@ -21,10 +19,10 @@ using namespace utf8vector;
 #define TK_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,gfni")))
 
 // The faults a pair's first byte allows, in one table of 64 by the low six bits of the leads (C0 to FF):
-// kFirstHigh's and kFirstLow's together. Every byte below C0 allows kTwoContinuations alone. For a
-// continuation that is what the two tables give; ASCII there, where they give kTooLong, still makes an
-// ASCII byte before a continuation a fault, cancelled only where a continuation is expected: then the
-// lead that expects it lies one or two bytes before the ASCII byte, which faults as the byte after it.
+// kFirstHigh's and kFirstLow's together. Every byte below C0 allows kTwoContinuations alone: for a
+// continuation that is what the two tables give. For ASCII, where they give kTooLong, an ASCII byte before
+// a continuation still faults, but the fault is cancelled where a continuation is expected; then a lead
+// one or two bytes before the ASCII byte expects a continuation at the ASCII byte too, which faults there.
 struct TLeadFaults {
   Byte Bytes[64] = {};
   constexpr TLeadFaults() {
