@@ -7,9 +7,14 @@
 
 namespace tk {
 
+// Sixteen bytes, copied as one.
+struct TXmlSixteenBytes {
+  std::uint64_t Words[2];
+};
+
 // The call of the C library's memcpy was a fortieth of a load of small elements. Two overlapping words of
-// the largest size that fits cover any count up to twice that size, and two overlapping pairs of eight
-// bytes up to 32 (a child list of four).
+// the largest size that fits cover any count up to twice that size, those of sixteen bytes up to 32 (a
+// child list of four).
 inline void XmlCopyBytes(char* to, const char* from, size_t count) {
   const auto pair = [&](auto word) {
     decltype(word) head, tail;
@@ -21,11 +26,7 @@ inline void XmlCopyBytes(char* to, const char* from, size_t count) {
   if (count > 32) {
     std::memcpy(to, from, count);
   } else if (count > 16) {
-    std::uint64_t head[2], tail[2];
-    std::memcpy(head, from, 16);
-    std::memcpy(tail, from + count - 16, 16);
-    std::memcpy(to, head, 16);
-    std::memcpy(to + count - 16, tail, 16);
+    pair(TXmlSixteenBytes());
   } else if (count >= 8) {
     pair(std::uint64_t());
   } else if (count >= 4) {
