@@ -213,6 +213,13 @@ std::optional<WideString> UnicodeFileText(std::string_view bytes) {
   // What SaveText writes in Unicode mode.
   if (bytes.substr(0, 2) == "\xFF\xFE")
     return RawUnicodeUnits(bytes.substr(2, (bytes.size() - 2) & ~size_t{1}));
+  // Big-endian UTF-16, as some editors and Java programs save it.
+  if (bytes.substr(0, 2) == "\xFE\xFF") {
+    WideString w((bytes.size() - 2) / 2, u'\0');
+    const auto* p = reinterpret_cast<const Byte*>(bytes.data()) + 2;
+    for (size_t i = 0; i < w.size(); ++i) w[i] = LoadU16BE(p + 2 * i);
+    return w;
+  }
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return platform::UTF8Decode(bytes.substr(3));
   // Today's editors write UTF-8 without a mark; the same text in an ANSI code page is not UTF-8.
   if (IsUtf8Text(bytes)) return platform::UTF8Decode(bytes);

@@ -54,9 +54,9 @@ WideString RawUnicodeToWide(std::string_view text);
 // The code units of raw Unicode bytes of any length: an odd last byte is dropped.
 WideString RawUnicodeUnits(std::string_view text);
 AnsiString WideToRawUnicode(std::u16string_view text);
-// The text of a plain-text file's bytes when they are Unicode: UTF-16LE after its byte order mark (an odd
-// last byte dropped), UTF-8 after its mark, or UTF-8 without a mark (IsUtf8Text); none for 8-bit text in
-// a code page. NUL characters stay.
+// The text of a plain-text file's bytes when they are Unicode: UTF-16LE or UTF-16BE after its byte order
+// mark (an odd last byte dropped), UTF-8 after its mark, or UTF-8 without a mark (IsUtf8Text); none for 8-bit
+// text in a code page. NUL characters stay.
 std::optional<WideString> UnicodeFileText(std::string_view bytes);
 // Steps over a leading U+FEFF; a leading U+FFFE is stepped over and the rest byte-swapped in place.
 void SkipUnicodeBOM(WideChar*& p, size_t& count);

@@ -18,6 +18,12 @@ namespace {
 
 using test::TDocFixture;
 
+AnsiString BigEndianUnits(std::u16string_view text) {
+  AnsiString bytes;
+  for (char16_t c : text) bytes += {static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)};
+  return bytes;
+}
+
 AnsiString Save(TCustomRPData& d, bool unicode, bool signature = true, Longint lineWidth = 0) {
   TStringStream out("");
   EXPECT_TRUE(d.SaveTextToStream(u"", &out, lineWidth, /*selectionOnly=*/false, /*textOnly=*/false, unicode,
@@ -106,6 +112,7 @@ TEST(PlainText, OneTextInEveryEncodingOpensAlike) {
       {"UTF-8 without a mark", UTF8Encode(text), {greeting, greeting, greeting}},
       {"UTF-8 with its mark", "\xEF\xBB\xBF" + UTF8Encode(text), {greeting, greeting, greeting}},
       {"UTF-16LE with its mark", "\xFF\xFE" + WideToRawUnicode(text), {greeting, greeting, greeting}},
+      {"UTF-16BE with its mark", "\xFE\xFF" + BigEndianUnits(text) + "\x00", {greeting, greeting, greeting}},
       {"code page 1252",
        "Gr\xFC\xDF"
        "e aus K\xF6ln\r\nZeile 2",
