@@ -2,7 +2,9 @@
 #include "toolkit/rtl/Utf8Detection.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -147,14 +149,60 @@ size_t RunBlocks(const Byte* data, size_t count, bool& error, bool& wide) {
 
 constexpr size_t kBlockSize = 32768;
 
-// The widest kernel the processor runs (decided once): it checks a byte in a fraction of the time of the
-// machines, which took about half a parse's time on text that mixes scripts.
-using TKernel = size_t (*)(const Byte* data, size_t count, bool& error, bool& wide);
-const TKernel kKernel = Utf8Avx512Available() ? Utf8Avx512Run : Utf8Avx2Available() ? Utf8Avx2Run : nullptr;
+constexpr const char* kKernelNames[] = {"words", "sse2", "avx2", "avx512"};
+
+// The widest kernel the processor runs checks a byte in a fraction of the time of the machines, which
+// took about half a parse's time on text that mixes scripts; the environment may name a narrower one.
+TUtf8Kernel KernelAtStart() {
+  TUtf8Kernel widest = TUtf8Kernel::Words;
+  for (TUtf8Kernel k : {TUtf8Kernel::Sse2, TUtf8Kernel::Avx2, TUtf8Kernel::Avx512})
+    if (Utf8KernelRuns(k)) widest = k;
+  const char* named = std::getenv("ZELMO_UTF8_KERNEL");
+  if (!named) return widest;
+  for (TUtf8Kernel k : {TUtf8Kernel::Words, TUtf8Kernel::Sse2, TUtf8Kernel::Avx2, TUtf8Kernel::Avx512})
+    if (std::strcmp(named, Utf8KernelName(k)) == 0 && Utf8KernelRuns(k)) return k;
+  return widest;
+}
+std::atomic<TUtf8Kernel> gKernel{KernelAtStart()};
+
+using TWideRun = size_t (*)(const Byte* data, size_t count, bool& error, bool& wide);
 
 }  // namespace
 
+const char* Utf8KernelName(TUtf8Kernel kernel) { return kKernelNames[static_cast<int>(kernel)]; }
+
+bool Utf8KernelRuns(TUtf8Kernel kernel) {
+  switch (kernel) {
+    case TUtf8Kernel::Words:
+      return true;
+#if defined(__SSE2__)
+    case TUtf8Kernel::Sse2:
+      return true;
+#else
+    case TUtf8Kernel::Sse2:
+      return false;
+#endif
+    case TUtf8Kernel::Avx2:
+      return Utf8Avx2Available();
+    case TUtf8Kernel::Avx512:
+      return Utf8Avx512Available();
+  }
+  return false;
+}
+
+TUtf8Kernel Utf8KernelInUse() { return gKernel.load(std::memory_order_relaxed); }
+
+bool UseUtf8Kernel(TUtf8Kernel kernel) {
+  if (!Utf8KernelRuns(kernel)) return false;
+  gKernel.store(kernel, std::memory_order_relaxed);
+  return true;
+}
+
 void TUtf8TextCheck::Feed(const Byte* data, size_t count) {
+  const TUtf8Kernel kernel = Utf8KernelInUse();
+  const TWideRun wideRun = kernel == TUtf8Kernel::Avx512 ? Utf8Avx512Run
+                           : kernel == TUtf8Kernel::Avx2 ? Utf8Avx2Run
+                                                         : nullptr;
   size_t i = 0;
   unsigned state = state_;
   Byte seen = 0;
@@ -166,9 +214,9 @@ void TUtf8TextCheck::Feed(const Byte* data, size_t count) {
         if (w & 0x8080808080808080u) break;
       }
     }
-    if (kKernel && state == Shift(sAccept)) {
+    if (wideRun && state == Shift(sAccept)) {
       bool error = false, wide = false;
-      if (const size_t done = kKernel(data + i, count - i, error, wide)) {
+      if (const size_t done = wideRun(data + i, count - i, error, wide)) {
         i += done;
         if (error) state = Shift(sError);
         if (wide) seen = 0x80;
@@ -177,7 +225,7 @@ void TUtf8TextCheck::Feed(const Byte* data, size_t count) {
     }
     const size_t n = std::min(kStretch, count - i);
 #if defined(__SSE2__)
-    if (state == Shift(sAccept) && n == kStretch) {
+    if (kernel != TUtf8Kernel::Words && state == Shift(sAccept) && n == kStretch) {
       bool error = false, wide = false;
       if (const size_t done = RunBlocks(data + i, n, error, wide)) {
         i += done;

@@ -20,6 +20,17 @@ bool IsUtf8Text(std::string_view bytes);
 // stands where it stood afterwards.
 bool StreamIsUtf8Text(TStream* stream);
 
+// The ways the check runs, from the narrowest: the byte table two machines at a time, then SSE2, AVX2 and
+// AVX-512 (16, 32 and 64 bytes a step). At start-up it takes the widest the processor runs, or the one the
+// environment variable ZELMO_UTF8_KERNEL names ("words", "sse2", "avx2", "avx512") if the processor runs
+// it, so that tests and benchmarks reach every kernel on a machine that has a wider one.
+enum class TUtf8Kernel { Words, Sse2, Avx2, Avx512 };
+const char* Utf8KernelName(TUtf8Kernel kernel);
+bool Utf8KernelRuns(TUtf8Kernel kernel);
+TUtf8Kernel Utf8KernelInUse();
+// Switches every check of the process to `kernel`; false, and nothing changed, when the processor lacks it.
+bool UseUtf8Kernel(TUtf8Kernel kernel);
+
 // The same decision over a text that passes in pieces, as a reader goes through it anyway; a character
 // may be cut between two pieces.
 class TUtf8TextCheck {

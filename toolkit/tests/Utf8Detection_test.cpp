@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "tests/support/Table.h"
@@ -40,6 +44,44 @@ std::vector<Kernel> AvailableKernels() {
   return kernels;
 }
 
+// The check's kernels this processor runs; the ones it lacks are named in the run's output, since no test
+// here reaches them.
+std::vector<TUtf8Kernel> RunnableKernels() {
+  std::vector<TUtf8Kernel> kernels;
+  for (TUtf8Kernel k : {TUtf8Kernel::Words, TUtf8Kernel::Sse2, TUtf8Kernel::Avx2, TUtf8Kernel::Avx512}) {
+    if (Utf8KernelRuns(k))
+      kernels.push_back(k);
+    else
+      std::printf("The UTF-8 check's %s kernel is not tested: this processor lacks it.\n", Utf8KernelName(k));
+  }
+  return kernels;
+}
+
+// Every test of the whole check runs once with each kernel (its name ends the test's name).
+class Utf8Detection : public testing::TestWithParam<TUtf8Kernel> {
+ protected:
+  void SetUp() override { ASSERT_TRUE(UseUtf8Kernel(GetParam())); }
+  void TearDown() override { UseUtf8Kernel(FBefore); }
+
+  // The wide kernel under test alone, for the checks of what it judges by itself.
+  std::vector<Kernel> WideKernelInUse() const {
+    std::vector<Kernel> kernels = AvailableKernels();
+    const char* name = GetParam() == TUtf8Kernel::Avx2 ? "AVX2" : "AVX-512";
+    const bool wide = GetParam() == TUtf8Kernel::Avx2 || GetParam() == TUtf8Kernel::Avx512;
+    kernels.erase(std::remove_if(kernels.begin(), kernels.end(),
+                                 [&](const Kernel& k) { return !wide || std::strcmp(k.name, name) != 0; }),
+                  kernels.end());
+    return kernels;
+  }
+
+ private:
+  TUtf8Kernel FBefore = Utf8KernelInUse();
+};
+INSTANTIATE_TEST_SUITE_P(Kernels, Utf8Detection, testing::ValuesIn(RunnableKernels()),
+                         [](const testing::TestParamInfo<TUtf8Kernel>& info) {
+                           return std::string(Utf8KernelName(info.param));
+                         });
+
 // IsUtf8Text by `kernel` alone as far as it goes, the bytes it leaves judged one at a time.
 bool KernelVerdict(const Kernel& kernel, const AnsiString& text) {
   const auto* data = reinterpret_cast<const Byte*>(text.data());
@@ -51,7 +93,7 @@ bool KernelVerdict(const Kernel& kernel, const AnsiString& text) {
   return rest.Verdict() || (rest.AsciiOnly() && wide);
 }
 
-TEST(Utf8Detection, WellFormedTextBeyondAsciiIsUtf8) {
+TEST_P(Utf8Detection, WellFormedTextBeyondAsciiIsUtf8) {
   const Row rows[] = {
       {"empty", "", false},
       {"ASCII alone reads the same as ANSI", "plain text\r\n", false},
@@ -89,7 +131,7 @@ TEST(Utf8Detection, WellFormedTextBeyondAsciiIsUtf8) {
   });
 }
 
-TEST(Utf8Detection, StreamJudgesCharactersThatBlocksCut) {
+TEST_P(Utf8Detection, StreamJudgesCharactersThatBlocksCut) {
   // The stream is read in blocks of 32 KiB: characters straddling a block's end, and faults after it.
   const AnsiString pad(32767, 'x');
   const Row rows[] = {
@@ -108,7 +150,7 @@ TEST(Utf8Detection, StreamJudgesCharactersThatBlocksCut) {
 
 // Text of many characters beyond ASCII, which the check takes in stretches cut into parts judged side
 // by side: a fault at any byte, and a character missing a byte at any place, make it no UTF-8.
-TEST(Utf8Detection, AFaultAnywhereInALongTextIsFound) {
+TEST_P(Utf8Detection, AFaultAnywhereInALongTextIsFound) {
   AnsiString text;
   for (int i = 0; text.size() < 1200; ++i)
     text += i % 4 == 0 ? "\xCE\xBB" : i % 4 == 1 ? "\xE8\xA8\x80" : i % 4 == 2 ? "\xF0\x9F\x98\x80" : "a";
@@ -127,7 +169,7 @@ TEST(Utf8Detection, AFaultAnywhereInALongTextIsFound) {
 // byte, a continuation where none belongs and a lead without its continuation are found at every place;
 // the leads that narrow their second byte, and the bytes never UTF-8, are judged right at every place
 // too, stretches and steps cut anywhere around them.
-TEST(Utf8Detection, TextOfLettersIsJudgedAtEveryPlace) {
+TEST_P(Utf8Detection, TextOfLettersIsJudgedAtEveryPlace) {
   AnsiString text;
   for (int i = 0; text.size() < 1200; ++i)
     text += i % 3 == 0 ? "\xCE\xBB" : i % 3 == 1 ? "\xE8\xA8\x80" : "a";
@@ -170,7 +212,7 @@ TEST(Utf8Detection, TextOfLettersIsJudgedAtEveryPlace) {
 // in the step before: every kind of fault, and the well-formed characters nearest to one, at each place of
 // the first steps (the step's first and last bytes, and characters across two steps), after ASCII, two-byte
 // or three-byte letters, with the same or ASCII (a step judged apart) going on after it, or the end.
-TEST(Utf8Detection, EveryFaultIsFoundAtEveryPlaceOfAStep) {
+TEST_P(Utf8Detection, EveryFaultIsFoundAtEveryPlaceOfAStep) {
   const Row faults[] = {
       {"a stray continuation", "\x80", false},
       {"a continuation too many after two bytes", "\xC3\xBC\xBC", false},
@@ -211,7 +253,7 @@ TEST(Utf8Detection, EveryFaultIsFoundAtEveryPlaceOfAStep) {
     while (s.size() + filler.size() <= length) s += filler;
     return s + AnsiString(length - s.size(), 'a');
   };
-  const std::vector<Kernel> kernels = AvailableKernels();
+  const std::vector<Kernel> kernels = WideKernelInUse();
   testsupport::ForEachRow(faults, [&](const Row& r) {
     for (const AnsiString& filler : fillers) {
       for (size_t at = 0; at < 136; ++at) {
@@ -237,7 +279,7 @@ TEST(Utf8Detection, EveryFaultIsFoundAtEveryPlaceOfAStep) {
 
 // Each wide kernel alone: it finds a fault in the bytes it judges itself, leaves a character its last step
 // cuts to the check after it, and tells of bytes past 127.
-TEST(Utf8Detection, WideKernelsJudgeTheirOwnSteps) {
+TEST(Utf8WideKernels, JudgeTheirOwnSteps) {
   const std::vector<Kernel> kernels = AvailableKernels();
   if (kernels.empty()) GTEST_SKIP() << "the processor has neither AVX2 nor AVX-512";
   struct Case {

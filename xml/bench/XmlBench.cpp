@@ -34,6 +34,7 @@
 
 #include "tests/support/Bench.h"
 #include "toolkit/rtl/MemoryStream.h"
+#include "toolkit/rtl/Utf8Detection.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlNode.h"
 #include "xml/XmlNodePool.h"
@@ -299,8 +300,15 @@ int main(int argc, char** argv) {
     if (only.empty() || only == d.Name) Measure(d.Name, d.Make(d.Multilingual));
   }
   if (!only.empty() && only != "bare") return 0;
-  MeasureUndeclared("catalogue", MakeCatalogue(false));
-  MeasureUndeclared("catalogue-ml", MakeCatalogue(true));
-  MeasureUndeclared("text-ml", MakeText(true));
+  // The undeclared loads with each kernel of the UTF-8 check the processor runs, or the one
+  // ZELMO_UTF8_KERNEL names alone.
+  const bool named = std::getenv("ZELMO_UTF8_KERNEL") != nullptr;
+  for (TUtf8Kernel k : {TUtf8Kernel::Avx512, TUtf8Kernel::Avx2, TUtf8Kernel::Sse2, TUtf8Kernel::Words}) {
+    if (named ? k != Utf8KernelInUse() : !UseUtf8Kernel(k)) continue;
+    std::printf("The UTF-8 check's kernel: %s\n", Utf8KernelName(k));
+    MeasureUndeclared("catalogue", MakeCatalogue(false));
+    MeasureUndeclared("catalogue-ml", MakeCatalogue(true));
+    MeasureUndeclared("text-ml", MakeText(true));
+  }
   return 0;
 }
