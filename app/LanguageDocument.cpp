@@ -56,6 +56,10 @@ constexpr TUiStringField kUiStringFields[] = {
     {"CertificateUntrusted", &TUiStrings::CertificateUntrusted},
     {"ProxyUnreachable", &TUiStrings::ProxyUnreachable},
     {"ServiceUnreachable", &TUiStrings::ServiceUnreachable},
+    {"ProxyRefusedCredentials", &TUiStrings::ProxyRefusedCredentials},
+    {"ProxyGotNoAnswer", &TUiStrings::ProxyGotNoAnswer},
+    {"ServiceFailed", &TUiStrings::ServiceFailed},
+    {"TlsVersionRefused", &TUiStrings::TlsVersionRefused},
 };
 
 // An empty document that reads the way the program reads its resource.

@@ -24,6 +24,12 @@ struct TUiStrings {
   WideString CertificateUntrusted = u"The server's certificate is not trusted.";
   WideString ProxyUnreachable = u"The proxy server %s could not be reached.";
   WideString ServiceUnreachable = u"The translation service at %s could not be reached.";
+  // What a proxy or the service answered with a failure, and a TLS version the service refused; "%s" is
+  // the proxy's address and port.
+  WideString ProxyRefusedCredentials = u"The proxy server %s did not accept the user name and password.";
+  WideString ProxyGotNoAnswer = u"The proxy server %s got no valid answer from the translation service.";
+  WideString ServiceFailed = u"The translation service could not handle the request.";
+  WideString TlsVersionRefused = u"The translation service does not accept TLS 1.2 or later.";
 };
 extern TUiStrings UiStrings;
 

@@ -38,6 +38,10 @@ std::string_view MappedError(const WideString& text) {
 // stands on the line after it.
 constexpr std::u16string_view kCertificateRefused = u"certificate verify failed";
 constexpr std::u16string_view kCertificateExpired = u"certificate has expired";
+// The TLS library's reason when the service refuses every protocol version the program offers.
+constexpr std::u16string_view kVersionRefused = u"alert protocol version";
+// A status line a server or proxy answered with, as the HTTP client raises it.
+constexpr std::u16string_view kStatusLine = u"HTTP/1.";
 // The socket library's message begins with its error code.
 constexpr std::u16string_view kSocketError = u"Socket Error # ";
 // The socket errors of a connection that could not be made: refused, host down or unreachable, network
@@ -82,6 +86,15 @@ int SocketErrorCode(const WideString& line) {
   return code;
 }
 
+// The status code of a status line ("HTTP/1.1 407 Proxy Authentication Required"), or 0.
+int StatusCode(const WideString& line) {
+  if (line.compare(0, kStatusLine.size(), kStatusLine) != 0 || line.size() < kStatusLine.size() + 5) return 0;
+  const AnsiString digits = WideToAnsi(std::u16string_view(line).substr(kStatusLine.size() + 2, 3));
+  int code = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), code);
+  return code;
+}
+
 // `sentence` with its "%s" replaced by `name`.
 WideString Filled(WideString sentence, const AnsiString& name) {
   const size_t at = sentence.find(u"%s");
@@ -98,7 +111,16 @@ WideString WhatFailed(const std::vector<WideString>& lines, const AnsiString& pr
     const bool expired = i + 1 < lines.size() && lines[i + 1] == kCertificateExpired;
     return expired ? UiStrings.CertificateExpired : UiStrings.CertificateUntrusted;
   }
-  const int code = lines.empty() ? 0 : SocketErrorCode(lines.front());
+  for (const WideString& line : lines)
+    if (EndsWith(line, kVersionRefused)) return UiStrings.TlsVersionRefused;
+  if (lines.empty()) return {};
+  // A proxy asks for its credentials with 407, and says with 502 or 504 that the service behind it did
+  // not answer; any other 5xx is the service's own failure.
+  const int status = StatusCode(lines.front());
+  if (status == 407 && !proxy.empty()) return Filled(UiStrings.ProxyRefusedCredentials, proxy);
+  if ((status == 502 || status == 504) && !proxy.empty()) return Filled(UiStrings.ProxyGotNoAnswer, proxy);
+  if (status >= 500 && status <= 599) return UiStrings.ServiceFailed;
+  const int code = SocketErrorCode(lines.front());
   if (std::find(std::begin(kNotReached), std::end(kNotReached), code) == std::end(kNotReached)) return {};
   if (!proxy.empty()) return Filled(UiStrings.ProxyUnreachable, proxy);
   if (!service.empty()) return Filled(UiStrings.ServiceUnreachable, service);

@@ -31,10 +31,11 @@ TExtractedTranslation ExtractTranslation(const WideString& text);
 // The line shown for a request that failed with the library's `message` (the bytes the worker wrote):
 // the error text of one of the three mapped messages, otherwise the message itself, its lines joined
 // ("Socket Error # 10061: Connection refused."), or kRequestFailureText for an empty one. A refused
-// certificate, and a connection that could not be made to the proxy `proxy` ("host:port", empty for none)
-// or, without one, to the service at `service` (its origin), are said first in the interface language's
-// words (UiStrings), the library's message after them in brackets. Read as UTF-8, or in the ANSI code page
-// when it is none. A failed request is never taken for a reply that does not parse.
+// certificate or TLS version, a connection that could not be made to the proxy `proxy` ("host:port", empty
+// for none) or, without one, to the service at `service` (its origin), the proxy's refusal of the
+// credentials or of the service's answer, and a failure of the service (a 5xx status) are said first in the
+// interface language's words (UiStrings), the library's message after them in brackets. Read as UTF-8, or in
+// the ANSI code page when it is none. A failed request is never taken for a reply that does not parse.
 WideString FailureLine(std::string_view message, const AnsiString& proxy = {},
                        const AnsiString& service = {});
 

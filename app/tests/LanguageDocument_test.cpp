@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "tests/support/Table.h"
@@ -42,8 +43,8 @@ TEST_F(LanguageDocumentTest, EveryInterfaceLanguageHasAWholeBlock) {
     std::set<AnsiString> codes;
     for (const TLanguageEntry& e : block.Languages) codes.insert(e.Code);
     EXPECT_EQ(codes.size(), 73u);  // "auto" and the 72 translation languages
-    // Every text, the four of failed requests included.
-    EXPECT_EQ(block.Texts.size(), 41u);
+    // Every text, the eight of failed requests included.
+    EXPECT_EQ(block.Texts.size(), 45u);
   }
 }
 
@@ -62,6 +63,17 @@ TEST_F(LanguageDocumentTest, TheEnglishBlock) {
   EXPECT_EQ(strings.Password, u"Password:");
   EXPECT_EQ(strings.ChooseLanguage, u"Please choose the source and target languages.");
   EXPECT_EQ(strings.InvalidPort, u"The proxy port must be a number from 1 to 65535.");
+  // The texts of failed requests that a block may lack: the document's English is the program's own.
+  TUiStrings builtIn;
+  for (const char* id :
+       {"CertificateExpired", "CertificateUntrusted", "ProxyUnreachable", "ServiceUnreachable",
+        "ProxyRefusedCredentials", "ProxyGotNoAnswer", "ServiceFailed", "TlsVersionRefused"}) {
+    SCOPED_TRACE(id);
+    const auto text = std::find_if(block.Texts.begin(), block.Texts.end(),
+                                   [&](const TInterfaceText& t) { return t.Id == id; });
+    ASSERT_NE(text, block.Texts.end());
+    EXPECT_EQ(text->Text, *UiStringFor(builtIn, id));
+  }
 }
 
 // The main window's own texts (hints, the status notice) are interface texts, not languages for the lists,

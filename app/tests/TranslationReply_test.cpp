@@ -90,6 +90,17 @@ TEST(TranslationReply, AFailedRequestShowsWhatFailed) {
       {"refused connection", "Socket Error # 10061\r\nConnection refused.",
        u"Socket Error # 10061: Connection refused."},
       {"a status line", "HTTP/1.1 429 Too Many Requests", u"HTTP/1.1 429 Too Many Requests"},
+      {"a failure of the service", "HTTP/1.1 500 Internal Server Error",
+       u"The translation service could not handle the request. (HTTP/1.1 500 Internal Server Error)"},
+      {"a gateway's failure with no proxy in between is the service's", "HTTP/1.1 502 Bad Gateway",
+       u"The translation service could not handle the request. (HTTP/1.1 502 Bad Gateway)"},
+      {"credentials asked for with no proxy set", "HTTP/1.1 407 Proxy Authentication Required",
+       u"HTTP/1.1 407 Proxy Authentication Required"},
+      {"a TLS version the service refuses",
+       "Error connecting with SSL.\r\nerror:0A00042E:SSL routines::tlsv1 alert protocol version",
+       u"The translation service does not accept TLS 1.2 or later. (Error connecting with SSL. "
+       u"error:0A00042E:SSL routines::tlsv1 alert protocol version)"},
+      {"a status line cut short", "HTTP/1.1 5", u"HTTP/1.1 5"},
       {"a certificate that has expired, the library's verdict after the reason",
        "Error connecting with SSL.\r\nerror:0A000086:SSL routines::certificate verify failed\r\ncertificate "
        "has expired",
@@ -133,8 +144,17 @@ TEST(TranslationReply, AProxyThatCannotBeReachedIsNamed) {
        u"Connection timed out. ( Blocked? )"},
       {"a connection reset after the proxy answered", "Socket Error # 10054\r\nConnection reset by peer.",
        u"Socket Error # 10054: Connection reset by peer."},
-      {"a status line the proxy sent", "HTTP/1.1 407 Proxy Authentication Required",
-       u"HTTP/1.1 407 Proxy Authentication Required"},
+      {"the proxy refuses the credentials", "HTTP/1.1 407 Proxy Authentication Required",
+       u"The proxy server proxy.example:3128 did not accept the user name and password. (HTTP/1.1 407 Proxy "
+       u"Authentication Required)"},
+      {"the proxy got no answer from the service", "HTTP/1.1 502 Bad Gateway",
+       u"The proxy server proxy.example:3128 got no valid answer from the translation service. (HTTP/1.1 502 "
+       u"Bad Gateway)"},
+      {"the proxy waited for the service in vain", "HTTP/1.1 504 Gateway Timeout",
+       u"The proxy server proxy.example:3128 got no valid answer from the translation service. (HTTP/1.1 504 "
+       u"Gateway Timeout)"},
+      {"the service fails behind the proxy", "HTTP/1.1 500 Internal Server Error",
+       u"The translation service could not handle the request. (HTTP/1.1 500 Internal Server Error)"},
   };
   testsupport::ForEachRow(
       rows, [](const Row& r) { EXPECT_EQ(FailureLine(r.message, "proxy.example:3128"), r.line); });
@@ -142,6 +162,10 @@ TEST(TranslationReply, AProxyThatCannotBeReachedIsNamed) {
   UiStrings.ProxyUnreachable = u"Der Proxy %s war nicht erreichbar.";
   EXPECT_EQ(FailureLine("Socket Error # 10061\r\nConnection refused.", "10.0.0.1:8080"),
             u"Der Proxy 10.0.0.1:8080 war nicht erreichbar. " + refused);
+  UiStrings.ProxyRefusedCredentials = u"Der Proxy %s hat Benutzername und Kennwort nicht angenommen.";
+  EXPECT_EQ(FailureLine("HTTP/1.1 407 Proxy Authentication Required", "10.0.0.1:8080"),
+            u"Der Proxy 10.0.0.1:8080 hat Benutzername und Kennwort nicht angenommen. (HTTP/1.1 407 Proxy "
+            u"Authentication Required)");
 }
 
 TEST(TranslationReply, AServiceThatCannotBeReachedIsNamed) {
@@ -177,8 +201,8 @@ TEST(TranslationReply, OnlyAReplyIsExtracted) {
       {"a reply that does not parse", TTranslateMessage::Done, "<html>busy</html>", u"", failed},
       {"a mapped message as a reply", TTranslateMessage::Done, "HTTP/1.1 403 Forbidden", u"",
        u"Translate Engine disabled, Please try again later."},
-      {"a failure", TTranslateMessage::Failed, "HTTP/1.1 500 Internal Server Error", u"",
-       u"HTTP/1.1 500 Internal Server Error"},
+      {"a failure", TTranslateMessage::Failed, "HTTP/1.1 429 Too Many Requests", u"",
+       u"HTTP/1.1 429 Too Many Requests"},
   };
   testsupport::ForEachRow(rows, [](const Row& r) {
     const TShownOutcome shown = ShownOutcome(r.message, r.bytes);

@@ -11,15 +11,16 @@ import xml.etree.ElementTree as ET
 sys.dont_write_bytecode = True  # nothing written beside the sources
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "languages"))
 from interface_languages import INTERFACE, TRANSLATION, cldr_code  # noqa: E402
-from interface_texts import FAILURE_TEXT_IDS  # noqa: E402
+from interface_texts import FAILURE_TEXT_IDS, SERVER_FAILURE_TEXT_IDS  # noqa: E402
 from make_language_names import cldr_name  # noqa: E402
 from missing_names import MISSING_NAMES  # noqa: E402
 
 DOCUMENT = None
 LANGUAGE_CODES = {code for code, _ in TRANSLATION}
 
-# Words that every language writes as English does: the name of the system the program runs on.
-SHARED_WORDS = {"windows"}
+# Words that every language writes as English does: the name of the system the program runs on, and of the
+# secure connection's protocol.
+SHARED_WORDS = {"windows", "tls"}
 
 # Words of the English texts that a language genuinely writes the same way, by language. Reviewed one by
 # one: loanwords its own software uses (proxy, port), and its own words that happen to be spelled alike
@@ -141,8 +142,8 @@ class InterfaceTexts(unittest.TestCase):
             with self.subTest(block=code):
                 self.assertEqual(set(texts), ids)
                 self.assertTrue(all(t and t.strip() == t for t in texts.values()))
-                for key in FAILURE_TEXT_IDS[2:]:
-                    self.assertEqual(texts[key].count("%s"), 1, key)
+                for key in FAILURE_TEXT_IDS + SERVER_FAILURE_TEXT_IDS:
+                    self.assertEqual(texts[key].count("%s"), all_blocks["en"][1][key].count("%s"), key)
 
 
 if __name__ == "__main__":

@@ -60,7 +60,8 @@ def main(session):
 
     session.start()
     # The service answers, but not with a translation.
-    expect("http-500", "fail", "HTTP/1.1 500 Internal Server Error")
+    expect("http-500", "fail",
+           "The translation service could not handle the request. (HTTP/1.1 500 Internal Server Error)")
     expect("http-429", "busy", "HTTP/1.1 429 Too Many Requests")
     expect("no-reply", "garbage", "ERROR: Failed to parse translation results.")
     expect("http-403", "refuse", "Translate Engine disabled, Please try again later.")

@@ -702,7 +702,8 @@ TEST_F(MainWindowRoadTest, FailuresShowTheirLineAndLeaveTheClipboardAlone) {
       {"refused", u"refuse", u"Translate Engine disabled, Please try again later."},
       {"closed", u"close", u"Internet Connection Closed."},
       {"stalled", u"stall", u"Connection timed out. ( Blocked? )"},
-      {"failed", u"fail", u"HTTP/1.1 500 Internal Server Error"},
+      {"failed", u"fail",
+       u"The translation service could not handle the request. (HTTP/1.1 500 Internal Server Error)"},
       {"too many requests", u"busy", u"HTTP/1.1 429 Too Many Requests"},
       {"not a reply", u"garbage", u"ERROR: Failed to parse translation results."},
   };

@@ -169,7 +169,12 @@ TEST(TranslationRoad, AFailureSaysWhatFailed) {
     std::vector<WideString> shown;  // what the line holds, in order
   };
   const Row rows[] = {
-      {"the service fails", "service", u"fail", false, true, {u"HTTP/1.1 500 Internal Server Error"}},
+      {"the service fails",
+       "service",
+       u"fail",
+       false,
+       true,
+       {u"The translation service could not handle the request. (HTTP/1.1 500 Internal Server Error)"}},
       {"too many requests", "service", u"busy", false, true, {u"HTTP/1.1 429 Too Many Requests"}},
       {"a reply that does not parse",
        "service",
