@@ -477,7 +477,9 @@ def mapped_members(header, text):
                 continue
         if depth == 1 and not statement and BLOCK_START.match(line):
             heading = line
-            while i + 1 < len(raw) and raw[i + 1].strip().startswith("//"):
+            # A heading goes on in the comment lines under it, up to the next block's own heading.
+            while (i + 1 < len(raw) and raw[i + 1].strip().startswith("//")
+                   and not BLOCK_START.match(raw[i + 1])):
                 i += 1
                 heading += " " + raw[i]
             block_files = set() if BLOCK_END.match(heading) else files_named(header, heading)
@@ -494,6 +496,12 @@ def mapped_members(header, text):
                 depth -= 1
         if depth <= 0:
             cls = None
+            i += 1
+            continue
+        # A brace block begun on a line of its own (an inline body, an enum, a nested struct) ends with its
+        # closing line: what follows is a statement of its own.
+        if not at_depth_one and depth == 1 and statement and line_code.rstrip().endswith(("}", "};")):
+            statement, comments = "", []
             i += 1
             continue
         if at_depth_one and line_code.strip():
@@ -536,7 +544,8 @@ def header_map_faults(root, files):
         return []
     definitions = {}
     for rel in tracked_sources(root):
-        if rel.endswith(".cpp"):
+        # A member defined in a header outside its class is outside its map as much as in a source.
+        if rel.endswith((".cpp", ".h")):
             with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
                 for cls, member in DEFINED_MEMBER.findall(blank(f.read(), False)):
                     definitions.setdefault((cls, member), set()).add(rel)

@@ -249,6 +249,7 @@ class TRPTableRows : public TRPList {
                  Longint prevColSpan);
 
  private:
+  // ---- covers of merged cells, and the table's signal (TableRows.cpp)
   // Where the covering cell of each position was last seen; checked on use and rebuilt when stale, so a
   // lookup under a large merged cell costs no walk.
   struct TCover {
@@ -257,6 +258,21 @@ class TRPTableRows : public TRPList {
   mutable std::vector<std::vector<TCover>> FCovers;
   void RebuildCovers() const;
   TRPTableCellData* CoverAt(int row, int col, int& cellRow, int& cellCol) const;
+  void Beep() const;
+
+  // ---- the insert primitives' steps (TableRowsInsertDelete.cpp)
+  // Before count lines are inserted at index: the cells that start before it and reach it grow by count
+  // (undoably). The answer flags the positions across the axis they cover, where the new lines get no
+  // cells of their own.
+  std::vector<bool> LengthenCellsReaching(TGridAxis axis, int itemNo, int index, int count);
+  // The new columns (rows) get their cells, from the copied ones, where no lengthened cell (flagged)
+  // covers them.
+  void FillInsertedCols(int itemNo, int index, int count, int copyIndex, bool divideWidths,
+                        const std::vector<bool>& flagged);
+  void FillInsertedRows(int itemNo, int index, int count, int copyIndex, bool divideHeights,
+                        const std::vector<bool>& flagged);
+
+  // ---- the records' helpers (TableRowsUndo.cpp)
   // The table's item number for undo records, -1 while nothing records undo.
   int GetUndoItemNo() const;
   // The editing document that holds the table (nil in any other), which receives the records.
@@ -268,16 +284,6 @@ class TRPTableRows : public TRPList {
   T* NewRecord(int itemNo, bool affectsSize, bool affectsWidth) {
     return static_cast<T*>(NewRecord(&T::ClassInfo, itemNo, affectsSize, affectsWidth));
   }
-  // Before count lines are inserted at index: the cells that start before it and reach it grow by count
-  // (undoably). The answer flags the positions across the axis they cover, where the new lines get no
-  // cells of their own.
-  std::vector<bool> LengthenCellsReaching(TGridAxis axis, int itemNo, int index, int count);
-  // The new columns (rows) get their cells, from the copied ones, where no lengthened cell (flagged)
-  // covers them.
-  void FillInsertedCols(int itemNo, int index, int count, int copyIndex, bool divideWidths,
-                        const std::vector<bool>& flagged);
-  void FillInsertedRows(int itemNo, int index, int count, int copyIndex, bool divideHeights,
-                        const std::vector<bool>& flagged);
   // SetSpan's record of the span the cell has.
   void RecordSpan(int itemNo, int row, int col, bool isCol);
   // The in-place editing the document that holds the table keeps moves from one cell to another that
@@ -287,7 +293,6 @@ class TRPTableRows : public TRPList {
   void SetBestSizeUndoable(int itemNo, int row, int col, bool width, Longint value);
   void CopyAttributesUndoable(int itemNo, int row, int col, const TRPTableCellData* source,
                               Longint colDivisor, Longint rowDivisor);
-  void Beep() const;
 };
 
 }  // namespace tk

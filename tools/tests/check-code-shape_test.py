@@ -125,6 +125,19 @@ class HeaderMaps(unittest.TestCase):
   void Inline() { Paint(); }
   virtual void Abstract() = 0;
   // ---- end of painting
+  // ---- sizing (WidgetSize.cpp)
+  enum class TFit {
+    Width,
+    Height,
+  };
+  void Fit(TFit fit);
+  // ---- growing (WidgetGrow.cpp)
+  template <class F>
+  void ForEachPart(F f) {
+    f(1);
+  }
+  void Grow();
+  // ---- end of growing
   void Unmapped();
 
  private:
@@ -138,6 +151,9 @@ class HeaderMaps(unittest.TestCase):
         "lib/win32/WidgetDraw.cpp": "void TWidget::Draw(int x) {}\n",
         "lib/WidgetDrawText.cpp": "void TWidget::Draw(const char* text) {}\n",
         "lib/native/WidgetNone.cpp": "void TWidget::Paint() {}\n",
+        "lib/WidgetSize.cpp": "void TWidget::Fit(TFit fit) {}\n",
+        "lib/WidgetGrow.cpp": "void TWidget::Grow() {}\n",
+        "lib/WidgetInline.h": "#pragma once\n",
     }
 
     def faults(self, moved=None):
@@ -160,6 +176,10 @@ class HeaderMaps(unittest.TestCase):
             ("a block's member into the class's main file", ("lib/Widget.cpp", "lib/WidgetPaint.cpp"), "Paint"),
             ("an overload named beside it into another", ("lib/Widget.cpp", "lib/WidgetDrawText.cpp"), "Draw"),
             ("the constructor into a painting file", ("lib/WidgetPaint.cpp", "lib/Widget.cpp"), "TWidget"),
+            ("a member after an enum's lines, its heading right under an end line",
+             ("lib/Widget.cpp", "lib/WidgetSize.cpp"), "Fit"),
+            ("a member after an inline body of several lines", ("lib/Widget.cpp", "lib/WidgetGrow.cpp"), "Grow"),
+            ("a definition moved into a header", ("lib/WidgetInline.h", "lib/WidgetGrow.cpp"), "Grow"),
         ]
         for name, moved, member in cases:
             with self.subTest(name):
