@@ -89,7 +89,8 @@ AnsiString EscapeStandIns(std::string_view instr, size_t from, size_t to,
 AnsiString MakeRtfLinkText(std::string_view text, Cardinal codePage, bool argument, Longint uc) {
   AnsiString out, ascii;
   const auto flush = [&] {
-    out += argument ? MakeRtfFieldArgument(ascii) : MakeRtfText(ascii, false, false);
+    out += argument ? MakeRtfFieldArgument(ascii)
+                    : MakeRtfText(ascii, codePage, /*isRtfCode=*/false, /*useNamedChars=*/false);
     ascii.clear();
   };
   bool wide = false;
@@ -108,7 +109,7 @@ AnsiString MakeRtfLinkText(std::string_view text, Cardinal codePage, bool argume
     const AnsiString ansi = RawUnicodeToAnsi(WideToRawUnicode(std::u16string_view(&c, 1)), codePage);
     if (ansi.size() != 1) out += "\\uc" + std::to_string(ansi.size());
     out += "\\u" + std::to_string(static_cast<std::int16_t>(c)) + " ";
-    out += MakeRtfText(ansi, false, false);
+    out += MakeRtfText(ansi, codePage, /*isRtfCode=*/false, /*useNamedChars=*/false);
     if (ansi.size() != 1) out += "\\uc1 ";
   }
   flush();

@@ -426,7 +426,7 @@ void TRPRTFWriter::WriteRun(int itemNo, Longint styleNo, const AnsiString& conte
     if (item->IsUnicode())
       WriteRtfUnicodeText(Stream, content, codePage, Options.Contains(rprtfDuplicateUnicode), rtfCode);
     else
-      Write(MakeRtfText(content, rtfCode, RtfNamedCharsFit(codePage)));
+      Write(MakeRtfText(content, codePage, rtfCode, RtfNamedCharsFit(codePage)));
   }
   if (grouped) {
     Write("}");

@@ -9,6 +9,7 @@
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/SharedRoutines.h"
 #include "richtext/model/UnicodeText.h"
+#include "toolkit/platform/TextServices.h"
 #include "toolkit/rtl/Format.h"
 #include "toolkit/rtl/Math.h"
 #include "toolkit/rtl/MemoryStream.h"
@@ -57,7 +58,8 @@ void NumberedLevelText(const AnsiString& pattern, AnsiString& text, AnsiString& 
       text += Format("\\'%.2x", {static_cast<Longint>(c)});
       numbers += Format("\\'%.2x", {static_cast<Longint>(p + 1)});
     } else {
-      text += MakeRtfText(chars.substr(p, 1), false, false);
+      // The level counts bytes: each goes alone, as a character of its own.
+      text += MakeRtfText(chars.substr(p, 1), platform::cpAnsi, /*isRtfCode=*/false, /*useNamedChars=*/false);
     }
   }
 }
@@ -78,7 +80,8 @@ void TRPRTFWriter::WriteLevel(const TRPListLevel& level) {
   switch (level.ListType) {
     case rplstBullet: {
       const std::string_view bullet = std::string_view(level.FormatString).substr(0, kMaxLevelText);
-      text = LengthByte(bullet.size()) + MakeRtfText(bullet, false, false);
+      text = LengthByte(bullet.size()) +
+             MakeRtfText(bullet, Style->DefCodePage, /*isRtfCode=*/false, /*useNamedChars=*/false);
       break;
     }
     case rplstPicture:

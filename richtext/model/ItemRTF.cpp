@@ -84,7 +84,8 @@ void TRPMarkerItemInfo::SaveRTF(TStream* stream, TCustomRPData* rpData, const An
     WriteRtfUnicodeText(stream, WideToRawUnicode(level->FormatStringW), style->DefCodePage,
                         context.Options.Contains(rprtfDuplicateUnicode), false);
   else
-    WriteStreamString(stream, MakeRtfText(DisplayString, false, false));
+    WriteStreamString(
+        stream, MakeRtfText(DisplayString, style->DefCodePage, /*isRtfCode=*/false, /*useNamedChars=*/false));
   // A marker that restarts its numbering has a list override of its own, in the order of the markers
   // (the writer made one for each such marker).
   Longint n = ListEntry(context.ListBase, ListNo);

@@ -22,6 +22,8 @@ Longint ScreenPixelsPerInchOverride = 0;
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
+// Text whose bytes are each a character of their own: these writers replace or double single bytes.
+constexpr Cardinal kSingleByteCodePage = 1252;
 
 // Symbol-font codes 32..254 whose HTML form differs from the character itself ("" = nothing).
 struct SymbolEntity {
@@ -71,30 +73,39 @@ void AppendSymbol(AnsiString& out, unsigned code) {
   out += static_cast<char>(code);
 }
 
-// The escaping step of RTF text: control and 8-bit characters as \'hh (or named), walked from the end.
-AnsiString EscapeRtfChars(AnsiString s, bool useNamedChars) {
-  for (size_t i = s.size(); i-- > 0;) {
-    const Byte c = static_cast<Byte>(s[i]);
-    if (c >= 32 && c < 128) continue;
-    std::string_view rep;
-    char buf[5] = {'\\', '\'', kHex[c >> 4], kHex[c & 15], 0};
-    if (useNamedChars && c == 0x95)
-      rep = "\\bullet ";
-    else if (useNamedChars && c == 0xA0)
-      rep = "\\~";
-    else
-      rep = std::string_view(buf, 4);
-    s.replace(i, 1, rep);
-  }
-  return s;
+void AppendRtfHex(AnsiString& out, Byte c) {
+  const char hex[4] = {'\\', '\'', kHex[c >> 4], kHex[c & 15]};
+  out.append(hex, 4);
 }
 
-AnsiString EscapeRtfSpecials(std::string_view text) {
+// 8-bit text as RTF, character by character: a double-byte character's two bytes as \'hh each, whatever
+// its trail byte ("\", "{" and "}" among them), since a reader takes an escaped trail byte for a character
+// of its own; RTF's special characters escaped unless the text is RTF code; other bytes outside printable
+// ASCII as \'hh, or named.
+AnsiString EscapeRtfText(std::string_view text, Cardinal codePage, bool escapeSpecials, bool useNamedChars) {
+  // ASCII, the most of what is written, asks no code page: only bytes above it are lead bytes.
+  platform::TCodePageInfo info;
+  const bool doubleByte = std::ranges::any_of(text, [](char c) { return static_cast<Byte>(c) >= 0x80; }) &&
+                          platform::GetCodePageInfo(codePage, info) && info.MaxCharSize > 1;
   AnsiString out;
   out.reserve(text.size());
-  for (char c : text) {
-    if (c == '\\' || c == '{' || c == '}') out += '\\';
-    out += c;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<Byte>(text[i]);
+    if (doubleByte && info.LeadBytes[c] && i + 1 < text.size()) {
+      AppendRtfHex(out, c);
+      AppendRtfHex(out, static_cast<Byte>(text[++i]));
+    } else if (escapeSpecials && (c == '\\' || c == '{' || c == '}')) {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c >= 32 && c < 128) {
+      out += static_cast<char>(c);
+    } else if (useNamedChars && c == 0x95) {
+      out += "\\bullet ";
+    } else if (useNamedChars && c == 0xA0) {
+      out += "\\~";
+    } else {
+      AppendRtfHex(out, c);
+    }
   }
   return out;
 }
@@ -337,8 +348,8 @@ AnsiString MakeHintAttribute(int kind, std::string_view hint) {
   return {};
 }
 
-AnsiString MakeRtfText(std::string_view text, bool isRtfCode, bool useNamedChars) {
-  return EscapeRtfChars(isRtfCode ? AnsiString(text) : EscapeRtfSpecials(text), useNamedChars);
+AnsiString MakeRtfText(std::string_view text, Cardinal codePage, bool isRtfCode, bool useNamedChars) {
+  return EscapeRtfText(text, codePage, !isRtfCode, useNamedChars);
 }
 
 bool RtfNamedCharsFit(Cardinal codePage) {
@@ -354,14 +365,14 @@ AnsiString MakeRtfFieldArgument(std::string_view text) {
     if (c == '\\') doubled += '\\';
     doubled += c;
   }
-  return EscapeRtfChars(EscapeRtfSpecials(doubled), false);
+  return EscapeRtfText(doubled, kSingleByteCodePage, /*escapeSpecials=*/true, /*useNamedChars=*/false);
 }
 
 AnsiString MakeRtfQuotedText(std::string_view text) {
   AnsiString s(text);
   for (char& c : s)
     if (c == '\\' || c == '{' || c == '}') c = '_';
-  return EscapeRtfChars(s, false);
+  return EscapeRtfText(s, kSingleByteCodePage, /*escapeSpecials=*/false, /*useNamedChars=*/false);
 }
 
 AnsiString MakeRtfBookmarkName(std::string_view name) {
@@ -375,7 +386,7 @@ AnsiString MakeRtfBookmarkName(std::string_view name) {
                        b == 0xB5 || b == 0xBA;
     if (!alnum) c = '_';
   }
-  return EscapeRtfChars(s, false);
+  return EscapeRtfText(s, kSingleByteCodePage, /*escapeSpecials=*/false, /*useNamedChars=*/false);
 }
 
 void WriteRtfUnicodeText(TStream* stream, std::string_view rawUnicode, Cardinal codePage, bool duplicateAnsi,
@@ -384,7 +395,7 @@ void WriteRtfUnicodeText(TStream* stream, std::string_view rawUnicode, Cardinal 
   AnsiString out;
   for (WideChar c : w) {
     if (c >= 1 && c <= 127) {
-      out += MakeRtfText(AnsiString(1, static_cast<char>(c)), isRtfCode, true);
+      out += MakeRtfText(AnsiString(1, static_cast<char>(c)), codePage, isRtfCode, /*useNamedChars=*/false);
       continue;
     }
     if (!isRtfCode) {
@@ -442,7 +453,7 @@ void WriteRtfUnicodeText(TStream* stream, std::string_view rawUnicode, Cardinal 
     const AnsiString ansi = RawUnicodeToAnsi(WideToRawUnicode(std::u16string_view(&c, 1)), codePage);
     if (ansi.size() != 1) out += "\\uc" + std::to_string(ansi.size());
     out += u;
-    out += MakeRtfText(ansi, false, RtfNamedCharsFit(codePage));
+    out += MakeRtfText(ansi, codePage, /*isRtfCode=*/false, RtfNamedCharsFit(codePage));
     if (ansi.size() != 1) out += "\\uc1 ";
   }
   if (!out.empty()) stream->WriteBuffer(out.data(), static_cast<Longint>(out.size()));

@@ -68,7 +68,10 @@ AnsiString MakeHtmlNumber(int n, Word options);
 AnsiString MakeHtmlValue(std::string_view value, Word options);
 AnsiString MakeHintAttribute(int kind, std::string_view hint);
 
-AnsiString MakeRtfText(std::string_view text, bool isRtfCode, bool useNamedChars);
+// 8-bit text in `codePage` as RTF, escaped character by character: a double-byte character as the \'hh of
+// both its bytes, whatever its trail byte; "\", "{" and "}" escaped unless the text is RTF code; other
+// bytes outside printable ASCII as \'hh, or (`useNamedChars`) as \bullet and \~.
+AnsiString MakeRtfText(std::string_view text, Cardinal codePage, bool isRtfCode, bool useNamedChars);
 // Whether 8-bit text of this code page may have its bytes written as named RTF characters (\bullet for
 // 0x95, \~ for 0xA0): only where every byte is a character; in the double-byte code pages they are lead or
 // trail bytes. An unknown code page counts as single-byte.

@@ -54,12 +54,19 @@ TEST(SharedRoutines, HtmlEscaping) {
 
 TEST(SharedRoutines, RtfEscaping) {
   ExpectAll({
-      {"BraceAndBackslash", MakeRtfText("{a\\b}", false, false), "\\{a\\\\b\\}"},
-      {"EightBit", MakeRtfText("\xE9", false, false), "\\'e9"},
-      {"NamedBullet", MakeRtfText("\x95", false, true), "\\bullet "},
-      {"NamedNbsp", MakeRtfText("\xA0", false, true), "\\~"},
-      {"UnnamedBullet", MakeRtfText("\x95", false, false), "\\'95"},
-      {"RtfCodeKeepsBraces", MakeRtfText("{\\b}\t", true, false), "{\\b}\\'09"},
+      {"BraceAndBackslash", MakeRtfText("{a\\b}", 1252, false, false), "\\{a\\\\b\\}"},
+      {"EightBit", MakeRtfText("\xE9", 1252, false, false), "\\'e9"},
+      {"NamedBullet", MakeRtfText("\x95", 1252, false, true), "\\bullet "},
+      {"NamedNbsp", MakeRtfText("\xA0", 1252, false, true), "\\~"},
+      {"UnnamedBullet", MakeRtfText("\x95", 1252, false, false), "\\'95"},
+      {"RtfCodeKeepsBraces", MakeRtfText("{\\b}\t", 1252, true, false), "{\\b}\\'09"},
+      // A double-byte character goes whole, its trail byte never escaped as a character of its own:
+      // Shift-JIS "ソ" (83 5C), "本" (96 7B) and "マ" (83 7D) between ASCII, a lone lead byte at the end.
+      {"ShiftJisTrailBackslash", MakeRtfText("a\x83\\b\x96{\x83}\\\x83", 932, false, false),
+       "a\\'83\\'5cb\\'96\\'7b\\'83\\'7d\\\\\\'83"},
+      {"ShiftJisKatakanaIsOneByte", MakeRtfText("\xB1\\", 932, false, false), "\\'b1\\\\"},
+      {"GbkTrailBrace", MakeRtfText("\xC4{\xA5\\", 936, false, false), "\\'c4\\'7b\\'a5\\'5c"},
+      {"Big5InRtfCode", MakeRtfText("\xA5\\{\\b}", 950, true, false), "\\'a5\\'5c{\\b}"},
       {"FieldArgumentBackslash", MakeRtfFieldArgument("\\"), "\\\\\\\\"},
       {"FieldArgumentBrace", MakeRtfFieldArgument("{"), "\\{"},
       {"FieldArgumentBraceAfterBackslash", MakeRtfFieldArgument("\\}"), "\\\\\\\\\\}"},
@@ -78,8 +85,10 @@ TEST(SharedRoutines, RtfUnicodeText) {
   EXPECT_EQ(write(u"\u00E9", 1252, true), "\\u233 \\'e9");
   EXPECT_EQ(write(u"\u2022", 1252, true), "\\u8226 \\bullet ");
 #ifdef _WIN32
-  // In Shift-JIS 0x95 is a lead byte: the ANSI form of "文" keeps both its bytes.
+  // In Shift-JIS 0x95 is a lead byte: the ANSI form of "文" keeps both its bytes, and that of "表" (95 5C)
+  // its trail byte as a byte, not as an escaped backslash.
   EXPECT_EQ(write(u"\u6587", 932, true), "\\uc2\\u25991 \\'95\\'b6\\uc1 ");
+  EXPECT_EQ(write(u"\u8868", 932, true), "\\uc2\\u-30616 \\'95\\'5c\\uc1 ");
 #endif
 }
 
