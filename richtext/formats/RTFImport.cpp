@@ -8,7 +8,6 @@
 #include <exception>
 
 #include "richtext/formats/RTFGraphics.h"
-#include "richtext/formats/RTFLinkTargets.h"
 #include "richtext/formats/RTFReaderProperties.h"
 #include "richtext/model/CustomRPData.h"
 #include "richtext/model/GraphicItemInfo.h"
@@ -22,6 +21,7 @@
 #include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/StrUtils.h"
 #include "toolkit/rtl/Strings.h"
+#include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
 
@@ -337,6 +337,10 @@ bool TRPRTFImport::IsHyperlinkField() {
 }
 
 AnsiString TRPRTFImport::HyperlinkHint() {
+  // Hints are shown in the document's code page.
+  const auto shown = [&](std::string_view hint) {
+    return RawUnicodeToAnsi(WideToRawUnicode(UTF8Decode(hint)), FTarget->GetDefaultCodePage());
+  };
   const std::string_view instr = FReader.State().FieldInstruction;
   bool quoted = false;
   for (size_t i = 0; i + 2 < instr.size(); ++i) {
@@ -345,9 +349,9 @@ AnsiString TRPRTFImport::HyperlinkHint() {
     std::string_view rest = instr.substr(i + 3);
     if (!rest.empty() && rest.front() == '"') {
       rest.remove_prefix(1);
-      return AnsiString(rest.substr(0, rest.find('"')));
+      return shown(rest.substr(0, rest.find('"')));
     }
-    return AnsiString(rest.substr(0, rest.find(' ')));
+    return shown(rest.substr(0, rest.find(' ')));
   }
   return {};
 }
@@ -387,12 +391,8 @@ struct TLinkInstruction {
   std::string_view Extras;  // the switches after the target and its place
 };
 
-// `instr` lies in the reader state's instruction, whose stand-ins the target and its place take back.
-TLinkInstruction ReadLinkInstruction(std::string_view instr, const TRPRTFReaderState& state) {
-  const auto text = [&](std::string_view word) {
-    const size_t at = static_cast<size_t>(word.data() - state.FieldInstruction.data());
-    return EscapeStandIns(state.FieldInstruction, at, at + word.size(), state.FieldStandIns);
-  };
+// The instruction and the target made of it are UTF-8, as documents hold targets (LinkTarget.h).
+TLinkInstruction ReadLinkInstruction(std::string_view instr) {
   TLinkInstruction link;
   AnsiString place;
   bool hasTarget = false, hasPlace = false;
@@ -401,10 +401,10 @@ TLinkInstruction ReadLinkInstruction(std::string_view instr, const TRPRTFReaderS
   while (NextLinkWord(instr, at, word)) {
     if (word.Switch && word.Text == "\\l" && !hasPlace) {
       if (!NextLinkWord(instr, at, word)) break;
-      place = text(word.Text);
+      place = word.Text;
       hasPlace = true;
     } else if (!word.Switch && !hasTarget) {
-      link.Target = text(word.Text);
+      link.Target = word.Text;
       hasTarget = true;
     } else {
       break;
@@ -424,12 +424,11 @@ TLinkInstruction ReadLinkInstruction(std::string_view instr, const TRPRTFReaderS
 }  // namespace
 
 void TRPRTFImport::ReadHyperlink(Longint& styleNo, TRPTag& tag, AnsiString& text) {
-  const TRPRTFReaderState& state = FReader.State();
-  const TLinkInstruction link = ReadLinkInstruction(TrimmedInstruction(state.FieldInstruction), state);
+  const TLinkInstruction link = ReadLinkInstruction(TrimmedInstruction(FReader.State().FieldInstruction));
   AnsiString target = link.Target;
   if (!FSettings.BasePath.empty() && !target.empty() && target.front() != '#' &&
       target.find(':') == AnsiString::npos)
-    target = FSettings.BasePath + target;
+    target = AnsiToUtf8(FSettings.BasePath) + target;
   FTarget->DoReadHyperlink(target, AnsiString(link.Extras), TRPLoadFormat::rplfRTF, styleNo, tag, text);
 }
 

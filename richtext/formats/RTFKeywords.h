@@ -18,6 +18,9 @@ enum class TRPRTFKeywordKind : Byte {
   Special,      // reads input of its own: Index is a TRPRTFSpecial
 };
 
+// The code page of the 8-bit fallbacks (Index) of the UnicodeChar words.
+constexpr Cardinal kRTFNamedCharsCodePage = 1252;
+
 // Which pending text a property changes the formatting of.
 enum class TRPRTFScope : Byte {
   Document,   // document, section, table or other

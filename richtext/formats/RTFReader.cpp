@@ -231,6 +231,8 @@ void TRPRTFReader::Dispatch(const TRPRTFKeyword& kw, bool hasParam, Longint para
         --FSkipCount;
       else if (FState->Destination == TRPRTFDestination::Normal && Assigned(OnNewUnicodeText))
         DeliverUnicodeChar(static_cast<WideChar>(kw.Default));
+      else if (FState->Destination == TRPRTFDestination::FieldInstruction)
+        FState->FieldText.AddByte(static_cast<Byte>(kw.Index), kRTFNamedCharsCodePage);
       else
         DeliverChar(static_cast<Byte>(kw.Index));
       return;

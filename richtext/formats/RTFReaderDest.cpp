@@ -7,6 +7,7 @@
 #include "richtext/model/SharedRoutines.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/StrUtils.h"
+#include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
 
@@ -138,7 +139,7 @@ void TRPRTFReader::EnterDestination(TRPRTFDestinationWord word, Longint) {
     case W::FieldInstruction:
       if (parent != Dest::Field) return;
       st.FieldInstruction.clear();
-      st.FieldStandIns.clear();
+      st.FieldText.Clear();
       st.PictureIncluded = false;
       ReleaseRTFGraphic(st.InvalidFieldPicture);
       st.InvalidFieldPicture = nullptr;
@@ -365,14 +366,16 @@ void TRPRTFReader::EndField() {
     AnnouncePicture(nullptr, graphic, {}, inserted);
   }
   st.FieldInstruction.clear();
-  st.FieldStandIns.clear();
+  st.FieldText.Clear();
   st.PictureIncluded = false;
   ReleaseRTFGraphic(st.InvalidFieldPicture);
   st.InvalidFieldPicture = nullptr;
 }
 
 void TRPRTFReader::EndFieldInstruction() {
-  const AnsiString instruction = FState->FieldInstruction;
+  FState->FieldInstruction = FState->FieldText.Finish();
+  // File and font names go to the system in its code page.
+  const AnsiString instruction = WideToAnsi(UTF8Decode(FState->FieldInstruction));
   IncludePicture(instruction);
   InsertSymbol(instruction);
 }

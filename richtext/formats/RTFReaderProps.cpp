@@ -778,7 +778,8 @@ bool TRPRTFReader::ApplyCharProperty(TRPRTFProperty p, Longint value) {
       } else if (st.Destination == Dest::StyleSheet) {
         if (!FStyleSheet.Items.empty())
           FStyleSheet.Items.back()->CharProps.FontIndex = FFontTable.IndexOfNumber(value, st.DefFontNumber);
-      } else if (normal) {
+      } else if (normal || st.Destination == Dest::FieldInstruction) {
+        // A field instruction's bytes are read in the charset of their font, as body text is.
         cp.FontIndex = FFontTable.IndexOfNumber(value, st.DefFontNumber);
       }
       return true;

@@ -2,8 +2,38 @@
 #include "richtext/formats/RTFReaderState.h"
 
 #include "richtext/formats/RTFGraphics.h"
+#include "richtext/model/UnicodeText.h"
+#include "toolkit/platform/Utf8.h"
 
 namespace tk {
+
+void TRPRTFFieldText::AddByte(Byte c, Cardinal codePage) {
+  if (!FBytes.empty() && codePage != FBytesCodePage) DecodeBytes();
+  FBytesCodePage = codePage;
+  FBytes.push_back(static_cast<char>(c));
+}
+
+void TRPRTFFieldText::AddChar(WideChar c) {
+  DecodeBytes();
+  FChars.push_back(c);
+}
+
+UTF8String TRPRTFFieldText::Finish() {
+  DecodeBytes();
+  return platform::UTF8Encode(FChars);
+}
+
+void TRPRTFFieldText::Clear() {
+  FChars.clear();
+  FBytes.clear();
+}
+
+void TRPRTFFieldText::DecodeBytes() {
+  // Decoded a run at a time: a double-byte character's two bytes come one by one.
+  if (FBytes.empty()) return;
+  FChars += RawUnicodeToWide(AnsiToRawUnicode(FBytes, FBytesCodePage));
+  FBytes.clear();
+}
 
 TRPRTFReaderState::TRPRTFReaderState() = default;
 
@@ -30,7 +60,7 @@ void TRPRTFReaderState::Reset() {
   DocProps = TRPRTFDocProperties();
   FRowProps.reset();
   FieldInstruction.clear();
-  FieldStandIns.clear();
+  FieldText.Clear();
   PictureIncluded = false;
   ReleaseRTFGraphic(InvalidFieldPicture);
   InvalidFieldPicture = nullptr;

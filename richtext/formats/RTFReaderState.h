@@ -3,7 +3,6 @@
 
 #include <memory>
 
-#include "richtext/formats/RTFLinkTargets.h"
 #include "richtext/formats/RTFSectionProperties.h"
 
 namespace tk {
@@ -39,6 +38,24 @@ enum class TRPRTFDestination : Byte {
   OverrideLevel,     // nowhere
 };
 
+// A field instruction as it is read: its bytes taken in the code page of the font they come under, as body
+// text is, and its \u characters as they are.
+class TRPRTFFieldText {
+ public:
+  void AddByte(Byte c, Cardinal codePage);
+  void AddChar(WideChar c);
+  // The instruction so far as UTF-8.
+  UTF8String Finish();
+  void Clear();
+
+ private:
+  void DecodeBytes();
+
+  WideString FChars;
+  AnsiString FBytes;  // after FChars, all of one code page
+  Cardinal FBytesCodePage = 0;
+};
+
 // How the next characters are read.
 enum class TRPRTFInputMode : Byte {
   Normal,  // characters as they are
@@ -66,9 +83,9 @@ class TRPRTFReaderState {
   TRPRTFBorderTarget BorderTarget = TRPRTFBorderTarget::Paragraph;
   TRPRTFDestination Destination = TRPRTFDestination::Normal;
   TRPRTFInputMode InputMode = TRPRTFInputMode::Normal;
-  AnsiString FieldInstruction;
-  // The characters of FieldInstruction that the code page lacks, in order; cleared with it.
-  std::vector<TRPRTFStandIn> FieldStandIns;
+  // The field instruction as UTF-8, once its group has ended; the text it is made of while it is read.
+  UTF8String FieldInstruction;
+  TRPRTFFieldText FieldText;
   bool PictureIncluded = false;
   // A picture a field named that could not be shown; its owner is the reader, which announces or
   // releases it when the field ends.

@@ -71,7 +71,7 @@ void TRPRTFReader::DeliverChar(Byte c) {
       DeliverHexDigit(c, FObject ? FObject->Data.get() : nullptr);
       return;
     case TRPRTFDestination::FieldInstruction:
-      st.FieldInstruction.push_back(static_cast<char>(c));
+      st.FieldText.AddByte(c, FFontTable.CodePageOf(st.CharProps.FontIndex, FCodePage));
       return;
     case TRPRTFDestination::TextAfter:
       if (FMarker) FMarker->TextAfter.push_back(static_cast<char>(c));
@@ -147,20 +147,11 @@ void TRPRTFReader::TakeUnicode(WideChar c) {
       level.Text += ToCodePage(c);
       return;
     }
-    case TRPRTFDestination::FieldInstruction: {
+    case TRPRTFDestination::FieldInstruction:
+      // Taken whatever "uc" says: a link's target is lost without it.
       FSkipCount = FUc;
-      // Taken whatever "uc" says: a link's target is lost without it. A character the code page lacks
-      // stands as "?" with a record beside it, from which the target keeps it.
-      const AnsiString raw = WideToRawUnicode(std::u16string_view(&c, 1));
-      if (c != 0 && (platform::IsHighSurrogate(c) || platform::IsLowSurrogate(c) ||
-                     !CanConvertRawUnicodeToAnsi(raw, FCodePage))) {
-        st.FieldStandIns.push_back({st.FieldInstruction.size(), c});
-        st.FieldInstruction.push_back('?');
-        return;
-      }
-      for (const char b : RawUnicodeToAnsi(raw, FCodePage)) DeliverChar(static_cast<Byte>(b));
+      if (c != 0) st.FieldText.AddChar(c);
       return;
-    }
     default:
       FSkipCount = FUc;
       if (FUc > 0)

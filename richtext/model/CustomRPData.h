@@ -320,7 +320,8 @@ class TCustomRPData : public TPersistent {
   // ---- end of format hooks
 
   // Links: a hyperlink read from a file (format rplfRTF) or written to one: the root answers; by default,
-  // with string tags, the link's target is the item's tag.
+  // with string tags, the link's target is the item's tag. Targets and extras are held and given as UTF-8,
+  // whatever the code page of the file (LinkTarget.h).
   virtual void DoReadHyperlink(const AnsiString& target, const AnsiString& extras, TRPLoadFormat format,
                                Longint& styleNo, TRPTag& tag, AnsiString& itemText);
   virtual void DoWriteHyperlink(Longint id, TCustomRPData* rpData, int itemNo, TRPSaveFormat format,

@@ -306,7 +306,8 @@ bool TCustomRichPaneEdit::InsertDroppedURL(IDataObject* data) {
   }
   Longint styleNo = GetActualCurTextStyleNo();
   TRPTag tag;
-  OnReadHyperlink(this, url, AnsiString(), TRPLoadFormat::rplfURL, styleNo, tag, title);
+  // The handler is given the target as documents hold targets: UTF-8.
+  OnReadHyperlink(this, AnsiToUtf8(url), AnsiString(), TRPLoadFormat::rplfURL, styleNo, tag, title);
   // Only a text style can hold the link's text.
   if (styleNo >= 0) SetCurTextStyleNo(styleNo);
   return InsertStringTag(title, tag);

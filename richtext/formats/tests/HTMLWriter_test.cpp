@@ -207,6 +207,24 @@ TEST(HTMLWriter, LinksBecomeAnchorsWithTheirTargets) {
   EXPECT_EQ(Occurrences(css, "<a "), 1u) << css;
 }
 
+// A target held as UTF-8 (LinkTarget.h), and one held as the code page's text as targets were before: in a
+// UTF-8 page as its characters, in a page of the code page as its bytes where the code page has the
+// characters, and as the percent escapes of their UTF-8 where it lacks them.
+TEST(HTMLWriter, LinkTargetsInThePagesEncoding) {
+  TRPFFixture f;
+  f.Doc->Options = {rpoTagsArePChars};
+  while (f.Style->TextStyles()->Count() < 2) f.Style->TextStyles()->Add();
+  f.Style->TextStyles()->GetItem(1)->Jump = true;
+  f.Doc->AddTextItem("utf8", 1, 0, StringTag("/café/при"));
+  f.Doc->AddTextItem("earlier", 1, 0, StringTag("/caf\xE9"));
+  const std::string page = Html(f.Doc.get(), rphsoDefault0Style);
+  EXPECT_NE(page.find("<a href=\"/caf\xE9/%D0%BF%D1%80%D0%B8\">"), std::string::npos) << page;
+  EXPECT_NE(page.find("<a href=\"/caf\xE9\">"), std::string::npos) << page;
+  const std::string utf8 = Html(f.Doc.get(), rphsoDefault0Style | rphsoUtf8);
+  EXPECT_NE(utf8.find("<a href=\"/café/при\">"), std::string::npos) << utf8;
+  EXPECT_NE(utf8.find("<a href=\"/café\">"), std::string::npos) << utf8;
+}
+
 TEST(HTMLWriter, NoStyleSheetWritesNothing) {
   TOwned<TTestRPData> d(Create<TTestRPData>());
   d->AddText("x", 0, 0);

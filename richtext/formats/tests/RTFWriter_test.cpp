@@ -11,6 +11,7 @@
 #include "richtext/formats/RTFReaderProperties.h"
 #include "richtext/formats/tests/OfficeSuite.h"
 #include "richtext/formats/tests/RPFTestData.h"
+#include "richtext/formats/tests/RTFLinkDocuments.h"
 #include "richtext/formats/tests/RTFTestReader.h"
 #include "richtext/formats/tests/Unrtf.h"
 #include "richtext/model/MarkerItemInfo.h"
@@ -22,14 +23,6 @@ namespace tk::test {
 namespace {
 
 using testsupport::Occurrences;
-
-std::string RTFOf(TCustomRPData* d, bool selectionOnly = false) {
-  TMemoryStream s;
-  if (!WriteRTF(d, &s, WideString(), 15, nullptr, nullptr, nullptr, nullptr, nullptr, 0, clWindow,
-                selectionOnly))
-    return "<failed>";
-  return Bytes(s);
-}
 
 // The body: what follows the header's line end.
 std::string Body(const std::string& rtf) { return rtf.substr(rtf.find("\r\n\\uc") + 2); }
@@ -278,16 +271,6 @@ TEST_F(RTFWriterTest, LinkFieldsComeBackAsTheyWereRead) {
   }
 }
 
-// A document with string tags made of RTF: the read's result.
-TRPRTFResult ReadLinkDocument(TRPFFixture& g, const std::string& rtf) {
-  g.Doc->Options.Include(rpoTagsArePChars);
-  TRPRTFReaderProperties props;
-  TMemoryStream s;
-  SetStream(s, rtf);
-  int index = 0;
-  return props.InsertRTFFromStream(&s, g.Doc.get(), index);
-}
-
 // The links of a document made of RTF: tag and hint per link.
 std::vector<std::string> LinksOf(const std::string& rtf) {
   TRPFFixture g;
@@ -305,9 +288,9 @@ std::string LinkRTF(const std::string& instruction) {
 }
 
 // Characters of a target that the code page lacks, as the office suite writes them (\u with a "?" after),
-// and without a fallback: the target keeps them as UTF-8 escapes, our field writes them as \u characters
-// again (with fallbacks, setting \uc where the body has none), and reading that gives the same target. The
-// hint keeps its stand-in.
+// and without a fallback: the target holds them as UTF-8, whatever the file's code page, our field writes
+// them as \u characters again (with fallbacks, setting \uc where the body has none), and reading that gives
+// the same target. A hint is shown in the document's code page.
 TEST_F(RTFWriterTest, LinkTargetsKeepCharactersTheCodePageLacks) {
   const struct {
     const char* name;
@@ -318,17 +301,19 @@ TEST_F(RTFWriterTest, LinkTargetsKeepCharactersTheCodePageLacks) {
   } cases[] = {
       {"office suite",
        R"(HYPERLINK "http://example.test/\u1087\'3f\u1088\'3f\u1080\'3f/\u26085\'3f\u26412\'3f")",
-       "http://example.test/%D0%BF%D1%80%D0%B8/%E6%97%A5%E6%9C%AC|", true,
+       "http://example.test/при/日本|", true,
        R"(HYPERLINK "http://example.test/\u1087 ?\u1088 ?\u1080 ?/\u26085 ?\u26412 ?")"},
-      {"no fallback", R"(\uc0 HYPERLINK "/\u1087 x\u233 ")", "/%D0%BFx\xE9|", false,
+      {"no fallback", R"(\uc0 HYPERLINK "/\u1087 x\u233 ")", "/пxé|", false,
        R"(HYPERLINK "/\uc1 \u1087 ?x\u233 \'e9\uc0 ")"},
-      {"a pair and a place", R"(HYPERLINK "a\u-10179 ?\u-8704 ?" \\l "\u1087 ?")", "a%F0%9F%98%80#%D0%BF|",
-       true, R"(HYPERLINK "a\u-10179 ?\u-8704 ?" \\l "\u1087 ?")"},
+      {"a pair and a place", R"(HYPERLINK "a\u-10179 ?\u-8704 ?" \\l "\u1087 ?")", "a\U0001F600#п|", true,
+       R"(HYPERLINK "a\u-10179 ?\u-8704 ?" \\l "\u1087 ?")"},
       {"a hint", R"(HYPERLINK "x" \\o "\u1087 ?\u233 \'e9")", "x|?\xE9", false,
        R"(HYPERLINK "x" \\o "?\uc1 \u233 \'e9"\uc0 )"},
-      // Escapes of what the code page holds, and escapes that are no UTF-8, were not made by the reader.
-      {"others' escapes stay", R"(HYPERLINK "x%C3%A9/%D0")", "x%C3%A9/%D0|", true,
-       R"(HYPERLINK "x%C3%A9/%D0")"},
+      // Escapes are the file's: they stay as written, of UTF-8 or not.
+      {"escapes stay", R"(HYPERLINK "x%C3%A9/%D0/%D0%BF")", "x%C3%A9/%D0/%D0%BF|", true,
+       R"(HYPERLINK "x%C3%A9/%D0/%D0%BF")"},
+      // The bytes of the code page the file declares, and the characters of a font's charset.
+      {"file's code page", R"(HYPERLINK "/caf\'e9")", "/café|", true, R"(HYPERLINK "/caf\u233 \'e9")"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -343,6 +328,72 @@ TEST_F(RTFWriterTest, LinkTargetsKeepCharactersTheCodePageLacks) {
     EXPECT_NE(rtf.find(std::string("{\\field{\\*\\fldinst ") + c.field + "}"), std::string::npos) << rtf;
     EXPECT_EQ(LinksOf(rtf), links);
   }
+}
+
+// A field instruction's bytes are read in the charset of the font they are under, as body text is, whatever
+// the code page the file declares; a target written back is the one read.
+TEST_F(RTFWriterTest, LinkInstructionBytesAreReadInTheirFontsCharset) {
+#ifndef _WIN32
+  GTEST_SKIP() << "the host knows code page 1252 alone";
+#else
+  const struct {
+    const char* name;
+    const char* fontCharset;
+    const char* codePage;
+    const char* target;  // the instruction's bytes
+    const char* link;
+  } cases[] = {
+      {"Cyrillic font", "204", "1252", R"(/\'cf\'f0\'e8\'e2\'e5\'f2)", "/Привет|"},
+      {"Shift-JIS font, trail bytes { and \\", "128", "1252", R"(/\'93\'fa\'96\'7b/\'95\'5c)", "/日本/表|"},
+      {"Western font in a Cyrillic file", "0", "1251", R"(/caf\'e9)", "/café|"},
+      {"the file's code page", "1", "1251", R"(/\'cf\'f0\'e8\'e2\'e5\'f2)", "/Привет|"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string rtf = std::string("{\\rtf1\\ansi\\ansicpg") + c.codePage +
+                            "{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset" + c.fontCharset +
+                            " Other;}}{\\field{\\*\\fldinst {\\f1 HYPERLINK \"" + c.target +
+                            "\"}}{\\fldrslt link}}}";
+    const std::vector<std::string> links = LinksOf(rtf);
+    EXPECT_EQ(links, std::vector<std::string>{c.link});
+    TRPFFixture g;
+    ASSERT_EQ(ReadLinkDocument(g, rtf), TRPRTFResult::Ok);
+    EXPECT_EQ(LinksOf(RTFOf(g.Doc.get())), links);
+  }
+#endif
+}
+
+// Targets read from a file of code page 1252 and written to files of other code pages: the same targets,
+// their characters as \u characters with fallbacks of the file written.
+TEST_F(RTFWriterTest, LinkTargetsAreWrittenForTheFilesCodePage) {
+#ifndef _WIN32
+  GTEST_SKIP() << "the host knows code page 1252 alone";
+#else
+  const std::string western = LinkRTF(R"(HYPERLINK "/caf\'e9/cr\'e8me" \\l "\u1079 ?\u1072 ?_1")");
+  for (const Cardinal codePage : {1252u, 1251u, 932u}) {
+    SCOPED_TRACE(codePage);
+    TRPFFixture g;
+    g.Style->DefCodePage = codePage;
+    ASSERT_EQ(ReadLinkDocument(g, western), TRPRTFResult::Ok);
+    const std::string rtf = RTFOf(g.Doc.get());
+    EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg" + std::to_string(codePage), 0), 0u) << rtf;
+    EXPECT_EQ(LinksOf(rtf), std::vector<std::string>{"/café/crème#за_1|"}) << rtf;
+  }
+#endif
+}
+
+// RPF stored before targets were held as UTF-8: a link's target as the code page's text, in which UTF-8
+// escapes stood for characters the code page lacks. Read from the file and written to RTF, the targets
+// are what they were.
+TEST_F(RTFWriterTest, TargetsStoredAsCodePageTextStillRead) {
+  f.Doc->Options.Include(rpoTagsArePChars);
+  f.Doc->AddTextAItem("accented", 4, 0, StringTag("http://example.test/caf\xE9"));
+  f.Doc->AddTextAItem("escaped", 4, 0, StringTag("/caf\xE9/%D0%BF"));
+  const std::string stored = WriteToString(f.Doc.get());
+  TRPFFixture g;
+  g.Doc->Options.Include(rpoTagsArePChars);
+  ASSERT_TRUE(LoadFromString(g.Doc.get(), stored)) << stored;
+  EXPECT_EQ(LinksOf(RTFOf(g.Doc.get())), (std::vector<std::string>{"http://example.test/café|", "/café/п|"}));
 }
 
 // A list of two numbered paragraphs.
