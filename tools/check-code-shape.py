@@ -413,7 +413,7 @@ def copied_helpers(sources):
 # fields FName.
 TRAILING_UNDERSCORE_FOLDERS = ("toolkit/base/", "toolkit/platform/", "toolkit/rtl/", "toolkit/classes/",
                                "toolkit/imaging/", "toolkit/graphics/", "json/", "xml/")
-TRAILING_UNDERSCORE_FIELD = re.compile(r"^[ \t]+[A-Za-z_][\w:<>, *&]*?[ \t*&]([a-z][A-Za-z0-9]*_)"
+TRAILING_UNDERSCORE_FIELD = re.compile(r"^[ \t]+[A-Za-z_][\w:<>, *&()]*?[ \t*&]([a-z][A-Za-z0-9]*_)"
                                        r"(?:[ \t]*=[^;]*|[ \t]*\{[^}]*\})?;", re.M)
 
 

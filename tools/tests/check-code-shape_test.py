@@ -219,11 +219,12 @@ class CopiedHelpers(unittest.TestCase):
 
 
 class FieldNames(unittest.TestCase):
-    HEADER = "class TScope {\n public:\n  TScope();\n\n private:\n  TWinControl* saved_;\n  int FCount = 0;\n};\n"
+    HEADER = ("class TScope {\n public:\n  TScope();\n\n private:\n  TWinControl* saved_;\n  int FCount = 0;\n"
+              "  std::function<void(int)> changed_;\n  void Notify(int count_);\n};\n")
     # name, path, the fields reported
     CASES = [
-        ("a control's header", "toolkit/controls/Scope.h", ["saved_"]),
-        ("the skins' header", "skins/core/win32/Scope.h", ["saved_"]),
+        ("a control's header", "toolkit/controls/Scope.h", ["saved_", "changed_"]),
+        ("the skins' header", "skins/core/win32/Scope.h", ["saved_", "changed_"]),
         ("a folder that keeps them", "toolkit/rtl/Scope.h", []),
         ("a source's own helper", "toolkit/controls/Scope.cpp", []),
         ("a test's fixture", "toolkit/tests/win32/Scope.h", []),
