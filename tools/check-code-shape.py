@@ -567,7 +567,8 @@ def header_map_faults(root, files):
 
 # ---- include loops
 
-PROJECT_INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]+"([^"]+)"', re.M)
+# Either spelling: a project header included as <toolkit/...> closes a loop as much as in quotes.
+PROJECT_INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]+["<]([^">]+)[">]', re.M)
 
 
 def header_includes(sources):

@@ -254,6 +254,12 @@ class IncludeLoops(unittest.TestCase):
          {"forms/Provider.h": PROVIDER, "forms/Title.h": "#pragma once\nclass TProvider;\n",
           "forms/Provider.cpp": '#include "forms/Title.h"\n', "forms/Title.cpp": '#include "forms/Provider.h"\n'},
          []),
+        ("a loop closed by an include in angle brackets",
+         {"forms/Provider.h": PROVIDER, "forms/Title.h": '#pragma once\n#include <forms/Provider.h>\n'},
+         [["forms/Provider.h", "forms/Title.h", "forms/Provider.h"]]),
+        ("a system header of the same name is no loop",
+         {"forms/Provider.h": '#pragma once\n#include <string>\n', "string": '#include "forms/Provider.h"\n'},
+         []),
         ("a header that includes itself", {"forms/Self.h": '#include "forms/Self.h"\n'},
          [["forms/Self.h", "forms/Self.h"]]),
     ]
