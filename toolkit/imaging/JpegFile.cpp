@@ -33,6 +33,12 @@ void TJpegDecoder::ReadHeader() {
   FGrey = grey != 0;
 }
 
+Int64 TJpegDecoder::BufferBytes() const {
+  return static_cast<Int64>(zj_decoder_buffer_bytes(FDecoder.get()));
+}
+
+Int64 TJpegDecoder::DecodedBlocks() const { return static_cast<Int64>(zj_decoder_blocks(FDecoder.get())); }
+
 void TJpegDecoder::ReadRows(Byte* first, std::ptrdiff_t stride) {
   if (zj_decoder_rows(FDecoder.get(), first, stride))
     throw EInvalidGraphic(SJPEGError, {zj_decoder_error(FDecoder.get())});

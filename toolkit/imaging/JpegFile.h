@@ -25,8 +25,15 @@ class TJpegDecoder {
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
   bool Grey() const { return FGrey; }
+  // The bytes the decoder holds beside the caller's rows while it reads a file of several scans (every
+  // coefficient of the picture), for the caller's memory budget; 0 for a file of one scan.
+  Int64 BufferBytes() const;
   // Decodes every row, top row first, to first + y * stride: 3 bytes BGR a pixel, or 1 byte of grey.
+  // Raises EInvalidGraphic, before the work, once the scans would walk the picture's blocks more than a
+  // dozen times over.
   void ReadRows(Byte* first, std::ptrdiff_t stride);
+  // The blocks the scans read so far walk: the decoding's work.
+  Int64 DecodedBlocks() const;
 
  private:
   struct Deleter {

@@ -14,6 +14,13 @@
 
 /* More scans than any real progressive file has; a file with more is an attempt to keep us busy. */
 #define ZJ_MAX_SCANS 1000
+/* Every scan walks every block of the components it holds, however few bytes it takes, so the scans of a
+   file are bounded by the blocks they walk, not only by their number: a real progressive file walks each
+   block about five times (ten scans, most of one component), and a file of a few hundred bytes with many
+   refinement scans of a large picture must not walk it a thousand times. The floor leaves small pictures
+   any scan count up to ZJ_MAX_SCANS. */
+#define ZJ_MAX_PASSES_PER_BLOCK 12
+#define ZJ_MIN_BLOCK_BUDGET 65536
 /* The library's own allocation limit, beyond the largest image the toolkit accepts. */
 #define ZJ_MAX_MEMORY (768L * 1024 * 1024)
 
@@ -32,15 +39,10 @@ static void zj_error_exit(j_common_ptr cinfo) {
 /* Warnings (a truncated file, say) are not shown anywhere; the image decodes as far as it goes. */
 static void zj_output_message(j_common_ptr cinfo) { (void)cinfo; }
 
-static void zj_progress(j_common_ptr cinfo) {
-  if (cinfo->is_decompressor) {
-    j_decompress_ptr d = (j_decompress_ptr)cinfo;
-    if (d->input_scan_number > ZJ_MAX_SCANS) {
-      zj_error* err = (zj_error*)cinfo->err;
-      strcpy(err->message, "Too many scans in JPEG file");
-      longjmp(err->jump, 1);
-    }
-  }
+static void zj_fail(j_common_ptr cinfo, const char* message) {
+  zj_error* err = (zj_error*)cinfo->err;
+  strcpy(err->message, message);
+  longjmp(err->jump, 1);
 }
 
 struct zj_decoder {
@@ -50,7 +52,36 @@ struct zj_decoder {
   const unsigned char* data;
   size_t size;
   int started;
+  int counted_scan;          /* the last scan whose blocks were counted */
+  unsigned long long blocks; /* blocks the scans so far walk */
+  unsigned long long buffer_bytes;
 };
+
+static unsigned long long zj_component_blocks(const jpeg_component_info* c) {
+  return (unsigned long long)c->width_in_blocks * c->height_in_blocks;
+}
+
+static unsigned long long zj_image_blocks(j_decompress_ptr cinfo) {
+  unsigned long long blocks = 0;
+  for (int ci = 0; ci < cinfo->num_components; ++ci) blocks += zj_component_blocks(&cinfo->comp_info[ci]);
+  return blocks;
+}
+
+/* The library calls the monitor before it reads each row of a scan's data, the first time with the scan's
+   components known and none of its blocks walked: each scan is counted, and refused, before its work. */
+static void zj_progress(j_common_ptr cinfo) {
+  if (!cinfo->is_decompressor) return;
+  j_decompress_ptr dinfo = (j_decompress_ptr)cinfo;
+  zj_decoder* d = (zj_decoder*)dinfo;
+  if (dinfo->input_scan_number == d->counted_scan) return;
+  d->counted_scan = dinfo->input_scan_number;
+  if (dinfo->input_scan_number > ZJ_MAX_SCANS) zj_fail(cinfo, "Too many scans in JPEG file");
+  unsigned long long blocks = d->blocks;
+  for (int ci = 0; ci < dinfo->comps_in_scan; ++ci) blocks += zj_component_blocks(dinfo->cur_comp_info[ci]);
+  if (blocks > ZJ_MAX_PASSES_PER_BLOCK * zj_image_blocks(dinfo) + ZJ_MIN_BLOCK_BUDGET)
+    zj_fail(cinfo, "Too much scan data in JPEG file");
+  d->blocks = blocks;
+}
 
 zj_decoder* zj_decoder_create(const unsigned char* data, size_t size) {
   zj_decoder* volatile d = (zj_decoder*)calloc(1, sizeof(zj_decoder));
@@ -80,6 +111,24 @@ void zj_decoder_destroy(zj_decoder* d) {
 
 const char* zj_decoder_error(const zj_decoder* d) { return d->err.message; }
 
+unsigned long long zj_decoder_blocks(const zj_decoder* d) { return d->blocks; }
+
+unsigned long long zj_decoder_buffer_bytes(const zj_decoder* d) { return d->buffer_bytes; }
+
+/* A file of one scan is decoded a row of blocks at a time; one of several keeps every coefficient of the
+   picture until its last scan, each component padded to whole blocks of its sampling. */
+static unsigned long long zj_coefficient_bytes(j_decompress_ptr cinfo) {
+  if (!jpeg_has_multiple_scans(cinfo)) return 0;
+  unsigned long long bytes = 0;
+  for (int ci = 0; ci < cinfo->num_components; ++ci) {
+    const jpeg_component_info* c = &cinfo->comp_info[ci];
+    const unsigned long long columns = (c->width_in_blocks + c->h_samp_factor - 1) / c->h_samp_factor;
+    const unsigned long long rows = (c->height_in_blocks + c->v_samp_factor - 1) / c->v_samp_factor;
+    bytes += columns * c->h_samp_factor * rows * c->v_samp_factor * sizeof(JBLOCK);
+  }
+  return bytes;
+}
+
 int zj_decoder_header(zj_decoder* d, int* width, int* height, int* grey) {
   if (setjmp(d->err.jump)) return 1;
   if (d->size == 0 || d->size > (size_t)0xFFFFFFFFu) {
@@ -95,6 +144,7 @@ int zj_decoder_header(zj_decoder* d, int* width, int* height, int* grey) {
   } else {
     d->cinfo.out_color_space = JCS_EXT_BGR;
   }
+  d->buffer_bytes = zj_coefficient_bytes(&d->cinfo);
   *width = (int)d->cinfo.image_width;
   *height = (int)d->cinfo.image_height;
   *grey = d->cinfo.out_color_space == JCS_GRAYSCALE;

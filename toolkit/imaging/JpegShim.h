@@ -19,6 +19,12 @@ void zj_decoder_destroy(zj_decoder* decoder);
 int zj_decoder_header(zj_decoder* decoder, int* width, int* height, int* grey);
 /* Decodes every row, top row first, to first + y * stride (3 bytes BGR or 1 byte grey a pixel). */
 int zj_decoder_rows(zj_decoder* decoder, unsigned char* first, ptrdiff_t stride);
+/* The bytes of coefficients the decoder holds beside the rows while it reads a file of several scans
+   (progressive ones), known once the header is read: 0 for a file of one scan. */
+unsigned long long zj_decoder_buffer_bytes(const zj_decoder* decoder);
+/* The blocks the scans read so far walk, each scan counted as it starts: the decoder's work, which it
+   bounds to a few passes over the picture's blocks. */
+unsigned long long zj_decoder_blocks(const zj_decoder* decoder);
 /* The library's message for the last failure. */
 const char* zj_decoder_error(const zj_decoder* decoder);
 

@@ -15,6 +15,9 @@ constexpr Byte kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::size_t kBmpFileHeader = 14;
 // The signature, the first chunk's length and type, then IHDR's width and height.
 constexpr std::size_t kPngSizeAt = 16, kPngHeaderEnd = 24;
+// The bytes of a decoded pixel as the skin keeps it: what a decoder holds beside the image counts as pixels
+// of that size.
+constexpr Int64 kBytesPerPixel = 4;
 
 }  // namespace
 
@@ -29,7 +32,8 @@ Int64 DeclaredImagePixels(std::span<const Byte> file) {
   if (file.size() >= 2 && file[0] == 0xFF && file[1] == 0xD8) {
     TJpegDecoder jpeg(file);
     jpeg.ReadHeader();
-    return Int64{jpeg.Width()} * jpeg.Height();
+    // A progressive picture keeps every coefficient, up to six bytes a pixel, until its last scan.
+    return Int64{jpeg.Width()} * jpeg.Height() + (jpeg.BufferBytes() + kBytesPerPixel - 1) / kBytesPerPixel;
   }
   return 0;
 }

@@ -8,8 +8,9 @@
 
 namespace tk {
 
-// Width times height as the header of a BMP, PNG or JPEG file says; 0 for bytes of any other kind (their
-// decoder refuses them). A header the decoder would refuse raises EInvalidGraphic as the decoder does.
+// Width times height as the header of a BMP, PNG or JPEG file says, and for a JPEG of several scans the
+// coefficients its decoder holds beside the image, counted as 4-byte pixels; 0 for bytes of any other kind
+// (their decoder refuses them). A header the decoder would refuse raises EInvalidGraphic as the decoder does.
 Int64 DeclaredImagePixels(std::span<const Byte> file);
 
 }  // namespace tk
