@@ -100,6 +100,7 @@ void TPngReader::ReadChunkBody() {
   // A length the stream cannot hold fails as reading past its end would, before anything is allocated.
   if (FChunkLength > 0x7FFFFFFF || Int64(FChunkLength) + 4 > BytesRemaining(FStream))
     throw EReadError(SReadError);
+  ++FChunksHandled;
   FChunkBuffer.resize(FChunkLength);
   if (FChunkLength) FStream->ReadBuffer(FChunkBuffer.data(), Longint(FChunkLength));
   Byte crc[4];
@@ -112,6 +113,13 @@ void TPngReader::SkipChunkBody() {
   if (FChunkLength > 0x7FFFFFFF || Int64(FChunkLength) + 4 > BytesRemaining(FStream))
     throw EReadError(SReadError);
   FStream->Seek(Int64(FChunkLength) + 4, soCurrent);
+}
+
+bool TPngReader::FirstOfItsKind(TOnceChunk kind) {
+  const Byte bit = Byte(kind);
+  if (FHandledOnce & bit) return false;
+  FHandledOnce |= bit;
+  return true;
 }
 
 bool TPngReader::ChunkIs(const char* code) const {
@@ -179,6 +187,7 @@ bool TPngReader::ReadImageInfo(TStream* stream) {
 // ---- loading
 
 void TPngReader::LoadFromStream(TStream* stream) {
+  FChunksHandled = 0;
   FStreamStart = stream->Position();
   FStream = stream;
   ScopeGuard end([&] {
@@ -202,6 +211,7 @@ void TPngReader::LoadFromStream(TStream* stream) {
   FFillColor = 0xFFFFFF;
   FPendingTransparentColor = 0x1FFFFFFF;
   FImageDataRead = FDataEnded = FStreamEnded = FExpandToAlpha = false;
+  FHandledOnce = 0;
   ReadChunkHead();
   ReadChunkBody();  // the header, known to be sound
   FBitDepth = FInfo.BitsPerSample;
@@ -218,7 +228,8 @@ void TPngReader::LoadFromStream(TStream* stream) {
       FImageDataRead = true;
       continue;
     }
-    if (ChunkIs("PLTE") && !FImageDataRead) {
+    // Each of these costs a table of up to 256 entries (the gamma: 256 powers), so a repeat is not handled.
+    if (ChunkIs("PLTE") && !FImageDataRead && FirstOfItsKind(TOnceChunk::Palette)) {
       if (FChunkLength % 3 != 0 || FChunkLength == 0 || FChunkLength > 768)
         RaiseInvalidGraphicFmt(SInvalidPalette, {"PNG"});
       ReadChunkBody();
@@ -240,22 +251,22 @@ void TPngReader::LoadFromStream(TStream* stream) {
         }
         FHasPalette = true;
       }
-    } else if (ChunkIs("gAMA")) {
+    } else if (ChunkIs("gAMA") && FirstOfItsKind(TOnceChunk::Gamma)) {
       ReadChunkBody();
       if (FChunkBuffer.size() >= 4) {
         FConverter.SetGammaPair(LoadU32BE(FChunkBuffer.data()) / 100000.0, 2.2);
         FConverter.SetOutOptions(Byte(FConverter.OutOptions() | coGammaCorrect));
         FInfo.Flags |= 2;
       }
-    } else if (ChunkIs("bKGD")) {
+    } else if (ChunkIs("bKGD") && FirstOfItsKind(TOnceChunk::Background)) {
       ReadChunkBody();
       ReadBackground();
-    } else if (ChunkIs("tRNS")) {
+    } else if (ChunkIs("tRNS") && FirstOfItsKind(TOnceChunk::Transparency)) {
       ReadChunkBody();
       ReadTransparency();
     } else {
       if (ChunkIs("IEND")) break;
-      // IDAT runs after the image are passed over; other critical chunks are refused.
+      // IDAT runs after the image are passed over; other critical chunks, and a second PLTE, are refused.
       if (!(FChunkType[0] & 0x20) && !ChunkIs("IDAT")) RaiseInvalidGraphic(SCriticalChunk);
       SkipChunkBody();
     }

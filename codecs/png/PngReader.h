@@ -117,8 +117,15 @@ class TPngReader {
   bool ReadImageInfo(TStream* stream);
   const TPngImageInfo& ImageInfo() const { return FInfo; }
   const std::array<Byte, 256>& PaletteAlphas() const { return FPaletteAlphas; }
+  // The chunks whose bodies the last load read and acted on: its work besides skipping, which every chunk
+  // the format allows once (PLTE, gAMA, bKGD, tRNS) adds to at most once however often a file repeats it.
+  std::size_t ChunksHandled() const { return FChunksHandled; }
 
  private:
+  // The chunks the format allows once before the image data, each a bit of FHandledOnce.
+  enum class TOnceChunk : Byte { Palette = 1, Gamma = 2, Background = 4, Transparency = 8 };
+  // True the first time; a repeat is passed over (or, for PLTE, refused as a critical chunk out of place).
+  bool FirstOfItsKind(TOnceChunk kind);
   void ReadChunkHead();
   void ReadChunkBody();
   void SkipChunkBody();
@@ -156,6 +163,8 @@ class TPngReader {
   Cardinal FPendingTransparentColor = 0x1FFFFFFF;
   Cardinal FFillColor = 0xFFFFFF;
   bool FImageDataRead = false;
+  Byte FHandledOnce = 0;
+  std::size_t FChunksHandled = 0;
   bool FDataEnded = false;    // no image data chunk follows: the rows not reached keep the fill
   bool FStreamEnded = false;  // the zlib stream has ended: every row after it is missing
   // Grey with alpha, and palettes with transparency, are made 32-bit with their alpha.

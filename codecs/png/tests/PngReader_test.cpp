@@ -4,11 +4,15 @@
 #include "codecs/png/PngReader.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <optional>
+#include <string>
 
 #include "codecs/png/ImageBuffer.h"
 #include "codecs/png/tests/PngFixtures.h"
+#include "tests/support/Table.h"
+#include "toolkit/base/Endian.h"
 #include "toolkit/classes/Reader.h"
 #include "toolkit/rtl/Format.h"
 #include "toolkit/rtl/MemoryStream.h"
@@ -255,6 +259,123 @@ TEST(PngReaderCrafted, KeyColoursAndPaletteAlphas) {
   ASSERT_EQ(Load(converter, out, Crafted("palette_index_out_of_range")).Raised, nullptr);
   EXPECT_EQ(out.Pixel(0, 0), (std::array<int, 4>{255, 0, 0, 255}));
   EXPECT_EQ(out.Pixel(5, 0), (std::array<int, 4>{0, 0, 0, 255}));  // index 85 of two entries
+}
+
+// A PNG file written chunk by chunk.
+struct TPngWriter {
+  std::vector<Byte> Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+  void Chunk(const char* type, const std::vector<Byte>& body) {
+    Byte length[4];
+    StoreU32BE(length, Cardinal(body.size()));
+    Bytes.insert(Bytes.end(), length, length + 4);
+    const std::size_t start = Bytes.size();
+    Bytes.insert(Bytes.end(), type, type + 4);
+    Bytes.insert(Bytes.end(), body.begin(), body.end());
+    Byte crc[4];
+    StoreU32BE(crc, Cardinal(crc32(0, Bytes.data() + start, uInt(Bytes.size() - start))));
+    Bytes.insert(Bytes.end(), crc, crc + 4);
+  }
+};
+
+// Where a repeated chunk goes in a 16 x 4 picture of 8-bit samples: before its image data, in place of its
+// one image data chunk, or after it.
+enum class TPlace { BeforeData, AsData, AfterData };
+
+struct TRepeatedChunk {
+  const char* name;
+  Byte ColourType;  // 0 grey, 3 palette
+  const char* Type;
+  std::vector<Byte> Body;
+  TPlace Place;
+  bool PerCopy;         // each copy is read (its work is its own bytes'); else only the first is handled
+  const char* Refused;  // nil: loads
+};
+
+std::vector<Byte> RepeatedChunkFile(const TRepeatedChunk& r, int copies) {
+  constexpr int kWidth = 16, kHeight = 4;
+  TPngWriter png;
+  std::vector<Byte> header(13);
+  StoreU32BE(header.data(), kWidth);
+  StoreU32BE(header.data() + 4, kHeight);
+  header[8] = 8, header[9] = r.ColourType;
+  png.Chunk("IHDR", header);
+  if (r.ColourType == 3) {
+    std::vector<Byte> palette(768);
+    for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = Byte(i / 3);
+    png.Chunk("PLTE", palette);
+  }
+  auto repeat = [&] {
+    for (int i = 0; i < copies; ++i) png.Chunk(r.Type, r.Body);
+  };
+  if (r.Place == TPlace::BeforeData) repeat();
+  std::vector<Byte> raw;
+  for (int y = 0; y < kHeight; ++y) {
+    raw.push_back(0);
+    for (int x = 0; x < kWidth; ++x) raw.push_back(Byte(x * 16 + y));
+  }
+  uLongf size = compressBound(uLong(raw.size()));
+  std::vector<Byte> packed(size);
+  compress(packed.data(), &size, raw.data(), uLong(raw.size()));
+  packed.resize(size);
+  if (r.Place == TPlace::AsData) {
+    // The stream cut into `copies` pieces, the last holding the rest.
+    const std::size_t piece = std::max<std::size_t>(1, packed.size() / std::size_t(copies));
+    for (std::size_t at = 0; at < packed.size(); at += piece)
+      png.Chunk("IDAT", {packed.begin() + std::ptrdiff_t(at),
+                         packed.begin() + std::ptrdiff_t(std::min(packed.size(), at + piece))});
+  } else {
+    png.Chunk("IDAT", packed);
+  }
+  if (r.Place == TPlace::AfterData) repeat();
+  png.Chunk("IEND", {});
+  return png.Bytes;
+}
+
+// Every chunk the reader handles, repeated: a file grows by each copy's bytes, and the reader's work by no
+// more than a chunk read a copy, nothing at all for a chunk the format allows once. 2,000 gAMA chunks
+// rebuilt the gamma table (256 powers) 2,000 times.
+TEST(PngReaderWork, RepeatedChunksCostTheirBytesAndAChunkTheFormatAllowsOnceIsHandledOnce) {
+  const std::vector<Byte> gamma{0, 0, 0xB1, 0x8F}, grey2{0, 9}, index1{7}, alphas(16, 128);
+  const TRepeatedChunk rows[] = {
+      {"gAMA", 0, "gAMA", gamma, TPlace::BeforeData, false, nullptr},
+      {"short gAMA", 0, "gAMA", {1}, TPlace::BeforeData, false, nullptr},
+      {"gAMA after the data", 0, "gAMA", gamma, TPlace::AfterData, false, nullptr},
+      {"grey bKGD", 0, "bKGD", grey2, TPlace::BeforeData, false, nullptr},
+      {"palette bKGD", 3, "bKGD", index1, TPlace::BeforeData, false, nullptr},
+      {"grey tRNS", 0, "tRNS", grey2, TPlace::BeforeData, false, nullptr},
+      {"palette tRNS", 3, "tRNS", alphas, TPlace::BeforeData, false, nullptr},
+      {"PLTE", 0, "PLTE", std::vector<Byte>(768, 40), TPlace::BeforeData, false, SCriticalChunk},
+      {"an unknown ancillary chunk", 0, "teXt", {'k', 0, 'v'}, TPlace::BeforeData, false, nullptr},
+      {"an unknown chunk after the data", 0, "zzZz", {1, 2, 3}, TPlace::AfterData, false, nullptr},
+      {"image data in pieces", 0, "IDAT", {}, TPlace::AsData, true, nullptr},
+      {"empty image data after the image", 0, "IDAT", {}, TPlace::AfterData, true, nullptr},
+  };
+  testsupport::ForEachRow(rows, [&](const TRepeatedChunk& r) {
+    std::size_t handledOnce = 0;
+    for (const int copies : {1, 2000}) {
+      SCOPED_TRACE(copies);
+      const std::vector<Byte> file = RepeatedChunkFile(r, copies);
+      TMemoryStream stream;
+      png_test::FillStream(stream, file);
+      TColorManager converter;
+      TestBitmap bitmap;
+      TPngReader reader(converter, bitmap);
+      std::string raised;
+      try {
+        reader.LoadFromStream(&stream);
+      } catch (const Exception& e) {
+        raised = e.Message.c_str();
+      }
+      EXPECT_EQ(raised, copies == 1 || !r.Refused ? "" : r.Refused);
+      if (copies == 1) {
+        handledOnce = reader.ChunksHandled();
+        continue;
+      }
+      EXPECT_LE(reader.ChunksHandled(), handledOnce + (r.PerCopy ? std::size_t(copies) : 0))
+          << file.size() << " bytes";
+    }
+  });
 }
 
 TEST(PngReaderRoutines, CrcSwapAndScale) {
