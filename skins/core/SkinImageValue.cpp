@@ -17,9 +17,10 @@ using enum TSkinImageForm;
 
 const char* const SZeroStateDivisor = "The image item %s of section %s divides its margins by zero";
 
-// The words of `s` between any of `delimiters`; consecutive delimiters make no empty words.
-std::vector<std::string_view> Words(std::string_view s, std::string_view delimiters) {
-  return SplitWords(s, MakeCharSet(delimiters));
+// The first `most` words of `s` between any of `delimiters` (a value of millions of them is read no
+// further than its fields); consecutive delimiters make no empty words.
+std::vector<std::string_view> Words(std::string_view s, std::string_view delimiters, std::size_t most) {
+  return SplitWords(s, MakeCharSet(delimiters), most);
 }
 
 // Word `n` (from 1), or empty.
@@ -80,7 +81,8 @@ TSkinImageValue Item(TSkinImageForm form, std::string_view section, std::string_
 
 std::optional<TSkinImageValue> ParseExternal(std::string_view section, std::string_view key,
                                              std::string_view v) {
-  const auto fields = Words(v, "!");
+  // Nine fields at most: the file, three counts, four margins and the draw mode.
+  const auto fields = Words(v, "!", 9);
   const std::string_view file = WordAt(fields, 1);
   if (file.find(".BMP") == std::string_view::npos && file.find(".PNG") == std::string_view::npos)
     return std::nullopt;
@@ -145,9 +147,10 @@ TSkinImageValue ParseTexture(std::string_view section, std::string_view key, std
 
 TSkinImageValue ParseLegacyRect(std::string_view section, std::string_view key, std::string_view v) {
   TSkinImageValue item = Item(LegacyRect, section, key);
-  const auto words = Words(v, " ()");
-  const auto rect = Words(WordAt(words, 2), " ,");
-  const auto counts = Words(WordAt(words, 3), " ,");
+  // The mark, the rectangle and the counts.
+  const auto words = Words(v, " ()", 3);
+  const auto rect = Words(WordAt(words, 2), " ,", 4);
+  const auto counts = Words(WordAt(words, 3), " ,", 4);
   item.SrcRect = {NumberOrZero(WordAt(rect, 1)), NumberOrZero(WordAt(rect, 2)), NumberOrZero(WordAt(rect, 3)),
                   NumberOrZero(WordAt(rect, 4))};
   item.StateCount = static_cast<std::int16_t>(std::max<Longint>(1, NumberOrZero(WordAt(counts, 1))));

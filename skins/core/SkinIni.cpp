@@ -10,6 +10,7 @@ namespace {
 
 const char* const STooManySections = "The skin has more than 4,096 sections";
 const char* const STooManyEntries = "The skin has more than 65,536 key lines";
+const char* const SNameTooLong = "The skin has a section name or key longer than 256 characters";
 
 std::string_view WithoutBlanks(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -44,7 +45,9 @@ TSkinIni::TSkinIni(std::string_view text, bool caseSensitiveKeys) : FCaseSensiti
       if (current >= 0) FSections[static_cast<size_t>(current)].End = FEntries.size();
       if (FSections.size() >= MaxSections) throw ESkinLoadError(STooManySections);
       current = static_cast<int>(FSections.size());
-      AnsiString name(WithoutBlanks(line.substr(1, line.size() - 2)));
+      const std::string_view bare = WithoutBlanks(line.substr(1, line.size() - 2));
+      if (bare.size() > MaxNameLength) throw ESkinLoadError(SNameTooLong);
+      AnsiString name(bare);
       const int first = FSectionIndex.try_emplace(name, current).first->second;
       reading = first == current;
       FSections.push_back({std::move(name), first, FEntries.size()});
@@ -53,7 +56,9 @@ TSkinIni::TSkinIni(std::string_view text, bool caseSensitiveKeys) : FCaseSensiti
     const size_t eq = line.find('=');
     if (current < 0 || eq == std::string_view::npos) continue;
     if (++keyLines > MaxEntries) throw ESkinLoadError(STooManyEntries);
-    if (reading) AddEntry(current, WithoutBlanks(line.substr(0, eq)), WithoutBlanks(line.substr(eq + 1)));
+    const std::string_view key = WithoutBlanks(line.substr(0, eq));
+    if (key.size() > MaxNameLength) throw ESkinLoadError(SNameTooLong);
+    if (reading) AddEntry(current, key, WithoutBlanks(line.substr(eq + 1)));
   }
   if (current >= 0) FSections[static_cast<size_t>(current)].End = FEntries.size();
 }

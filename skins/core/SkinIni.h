@@ -24,6 +24,10 @@ class TSkinIni {
   // a small file of "[a]" or "K=1" lines cannot make millions of records, each read, painted or looked up.
   static constexpr int MaxSections = 4096;
   static constexpr int MaxEntries = 65536;
+  // Longer than any name a skin reads (they are a few words): past it a section name or key raises
+  // ESkinLoadError, so that every copy of a name (an item's section and key, a model's lookup key, a
+  // parent named by many sections) costs at most this many bytes.
+  static constexpr size_t MaxNameLength = 256;
 
   explicit TSkinIni(std::string_view text, bool caseSensitiveKeys = true);
   TSkinIni(const TSkinIni&) = delete;

@@ -19,21 +19,6 @@ constexpr Longint clWhiteValue = 0xFFFFFF;
 
 const char* const STooMuchTakenText = "The skin's sections take more than 64 MiB of text from other sections";
 
-// How a key reads, and which field it fills. Hot keys are read only for sections with two states or more.
-enum class TKeyKind { Integer, Text, Bool };
-struct TSectionKey {
-  const char* Key;
-  TKeyKind Kind;
-  Longint IntDefault;
-  const char* TextDefault;
-  bool Resolve;  // always through ColorToRGB, even when written in the section itself
-  bool Hot;
-  bool NoFallback;  // from the extra text: 0 when missing, never the fallback section's value
-  void (*Set)(TsGeneralData&, Longint, const TsSharedText&);
-  Longint (*GetInt)(const TsGeneralData&);
-  const TsSharedText& (*GetText)(const TsGeneralData&);
-};
-
 #define INT_FIELD(f)                                                                             \
   [](TsGeneralData& d, Longint v, const TsSharedText&) { d.f = static_cast<decltype(d.f)>(v); }, \
       [](const TsGeneralData& d) -> Longint { return d.f; }, nullptr
@@ -44,46 +29,57 @@ struct TSectionKey {
   [](TsGeneralData& d, Longint, const TsSharedText& v) { d.f = v; }, nullptr, \
       [](const TsGeneralData& d) -> const TsSharedText& { return d.f; }
 
-using enum TKeyKind;
+using enum TSectionKeyKind;
+// The ranges of the numbers: a colour is any (system colours are negative); a glow's margin trims the glow
+// image of its control inward, as a negative one made an image thousands of pixels wide at every hover.
+constexpr TSkinKeyRange kAnyNumber{INT32_MIN, INT32_MAX}, kPercent{0, 100}, kByte{0, 255};
+constexpr TSkinKeyRange kStateCount{0, 64}, kFadingSteps{0, 100}, kGlowMargin{0, 255};
 // In the order the loader reads them.
 const TSectionKey SectionKeys[] = {
-    {"COLOR", Integer, clWhiteValue, "", true, false, false, INT_FIELD(Color)},
-    {"RESERVEDBOOLEAN", Bool, 0, "", false, false, false, BOOL_FIELD(ReservedBoolean)},
-    {"GIVEOWNFONT", Bool, 0, "", false, false, false, BOOL_FIELD(GiveOwnFont)},
-    {"GLOW", Integer, 0, "", false, false, true, INT_FIELD(Glow)},
-    {"GLOWMARGIN", Integer, 0, "", false, false, true, INT_FIELD(GlowMargin)},
-    {"FONTCOLOR", Integer, 0, "", false, false, false, INT_FIELD(FontColor[0])},
-    {"TCLEFT", Integer, -1, "", false, false, false, INT_FIELD(FontColor[1])},
-    {"TCTOP", Integer, -1, "", false, false, false, INT_FIELD(FontColor[2])},
-    {"TCRIGHT", Integer, -1, "", false, false, false, INT_FIELD(FontColor[3])},
-    {"TCBOTTOM", Integer, -1, "", false, false, false, INT_FIELD(FontColor[4])},
-    {"TRANSPARENCY", Integer, 0, "", false, false, false, INT_FIELD(Transparency)},
-    {"GRADIENTPERCENT", Integer, 0, "", false, false, false, INT_FIELD(GradientPercent)},
-    {"IMAGEPERCENT", Integer, 0, "", false, false, false, INT_FIELD(ImagePercent)},
-    {"GRADIENTDATA", Text, 0, " ", false, false, false, TEXT_FIELD(GradientData)},
-    {"SHOWFOCUS", Bool, 0, "", false, false, false, BOOL_FIELD(ShowFocus)},
-    {"FADINGENABLED", Bool, 0, "", false, false, false, BOOL_FIELD(FadingEnabled)},
-    {"FADINGITERATIONS", Integer, 5, "", false, false, false, INT_FIELD(FadingIterations)},
-    {"GCOL", Integer, clWhiteValue, "", true, false, false, INT_FIELD(GlowColor)},
-    {"GSIZE", Integer, 0, "", false, false, true, INT_FIELD(GlowSize)},
-    {"STATES", Integer, 3, "", false, false, false, INT_FIELD(States)},
-    {"HOTFONTCOLOR", Integer, 0, "", false, true, false, INT_FIELD(HotFontColor[0])},
-    {"HOTTCLEFT", Integer, -1, "", false, true, false, INT_FIELD(HotFontColor[1])},
-    {"HOTTCTOP", Integer, -1, "", false, true, false, INT_FIELD(HotFontColor[2])},
-    {"HOTTCRIGHT", Integer, -1, "", false, true, false, INT_FIELD(HotFontColor[3])},
-    {"HOTTCBOTTOM", Integer, -1, "", false, true, false, INT_FIELD(HotFontColor[4])},
-    {"HGCOL", Integer, clWhiteValue, "", true, true, false, INT_FIELD(HotGlowColor)},
-    {"HGSIZE", Integer, 0, "", false, true, true, INT_FIELD(HotGlowSize)},
-    {"HOTCOLOR", Integer, clWhiteValue, "", false, true, false, INT_FIELD(HotColor)},
-    {"HOTTRANSPARENCY", Integer, 0, "", false, true, false, INT_FIELD(HotTransparency)},
-    {"HOTGRADIENTPERCENT", Integer, 0, "", false, true, false, INT_FIELD(HotGradientPercent)},
-    {"HOTGRADIENTDATA", Text, 0, "", false, true, false, TEXT_FIELD(HotGradientData)},
-    {"HOTIMAGEPERCENT", Integer, 0, "", false, true, false, INT_FIELD(HotImagePercent)},
+    {"COLOR", Integer, clWhiteValue, "", true, false, false, kAnyNumber, INT_FIELD(Color)},
+    {"RESERVEDBOOLEAN", Bool, 0, "", false, false, false, kAnyNumber, BOOL_FIELD(ReservedBoolean)},
+    {"GIVEOWNFONT", Bool, 0, "", false, false, false, kAnyNumber, BOOL_FIELD(GiveOwnFont)},
+    {"GLOW", Integer, 0, "", false, false, true, kByte, INT_FIELD(Glow)},
+    {"GLOWMARGIN", Integer, 0, "", false, false, true, kGlowMargin, INT_FIELD(GlowMargin)},
+    {"FONTCOLOR", Integer, 0, "", false, false, false, kAnyNumber, INT_FIELD(FontColor[0])},
+    {"TCLEFT", Integer, -1, "", false, false, false, kAnyNumber, INT_FIELD(FontColor[1])},
+    {"TCTOP", Integer, -1, "", false, false, false, kAnyNumber, INT_FIELD(FontColor[2])},
+    {"TCRIGHT", Integer, -1, "", false, false, false, kAnyNumber, INT_FIELD(FontColor[3])},
+    {"TCBOTTOM", Integer, -1, "", false, false, false, kAnyNumber, INT_FIELD(FontColor[4])},
+    {"TRANSPARENCY", Integer, 0, "", false, false, false, kPercent, INT_FIELD(Transparency)},
+    {"GRADIENTPERCENT", Integer, 0, "", false, false, false, kPercent, INT_FIELD(GradientPercent)},
+    {"IMAGEPERCENT", Integer, 0, "", false, false, false, kPercent, INT_FIELD(ImagePercent)},
+    {"GRADIENTDATA", Text, 0, " ", false, false, false, kAnyNumber, TEXT_FIELD(GradientData)},
+    {"SHOWFOCUS", Bool, 0, "", false, false, false, kAnyNumber, BOOL_FIELD(ShowFocus)},
+    {"FADINGENABLED", Bool, 0, "", false, false, false, kAnyNumber, BOOL_FIELD(FadingEnabled)},
+    {"FADINGITERATIONS", Integer, 5, "", false, false, false, kFadingSteps, INT_FIELD(FadingIterations)},
+    {"GCOL", Integer, clWhiteValue, "", true, false, false, kAnyNumber, INT_FIELD(GlowColor)},
+    {"GSIZE", Integer, 0, "", false, false, true, kByte, INT_FIELD(GlowSize)},
+    {"STATES", Integer, 3, "", false, false, false, kStateCount, INT_FIELD(States)},
+    {"HOTFONTCOLOR", Integer, 0, "", false, true, false, kAnyNumber, INT_FIELD(HotFontColor[0])},
+    {"HOTTCLEFT", Integer, -1, "", false, true, false, kAnyNumber, INT_FIELD(HotFontColor[1])},
+    {"HOTTCTOP", Integer, -1, "", false, true, false, kAnyNumber, INT_FIELD(HotFontColor[2])},
+    {"HOTTCRIGHT", Integer, -1, "", false, true, false, kAnyNumber, INT_FIELD(HotFontColor[3])},
+    {"HOTTCBOTTOM", Integer, -1, "", false, true, false, kAnyNumber, INT_FIELD(HotFontColor[4])},
+    {"HGCOL", Integer, clWhiteValue, "", true, true, false, kAnyNumber, INT_FIELD(HotGlowColor)},
+    {"HGSIZE", Integer, 0, "", false, true, true, kByte, INT_FIELD(HotGlowSize)},
+    {"HOTCOLOR", Integer, clWhiteValue, "", false, true, false, kAnyNumber, INT_FIELD(HotColor)},
+    {"HOTTRANSPARENCY", Integer, 0, "", false, true, false, kPercent, INT_FIELD(HotTransparency)},
+    {"HOTGRADIENTPERCENT", Integer, 0, "", false, true, false, kPercent, INT_FIELD(HotGradientPercent)},
+    {"HOTGRADIENTDATA", Text, 0, "", false, true, false, kAnyNumber, TEXT_FIELD(HotGradientData)},
+    {"HOTIMAGEPERCENT", Integer, 0, "", false, true, false, kPercent, INT_FIELD(HotImagePercent)},
 };
 
 #undef INT_FIELD
 #undef BOOL_FIELD
 #undef TEXT_FIELD
+
+// A section's PARENTCLASS, or nil when it has none or one too long to name any section: a long value
+// copied into every repeated section's record, and hashed for each, cost gigabytes.
+const AnsiString* ParentClassOf(const TSkinIni& ini, int section) {
+  const AnsiString* parent = ini.Find(section, "PARENTCLASS");
+  return parent && parent->size() <= TSkinIni::MaxNameLength ? parent : nullptr;
+}
 
 bool IsTrue(std::string_view v) { return v == "1" || SameText(v, "TRUE"); }
 
@@ -91,11 +87,6 @@ Longint ReadIntegerDef(const TSkinIni& ini, std::string_view key, Longint def) {
   const AnsiString* v = ini.Find(GlobalInfoSection, key);
   int value;
   return v && TryStrToInt(*v, value) ? value : def;
-}
-
-// Text numbers are converted strictly: a value that is not a number ends the load.
-Longint ReadTextNumber(const TSkinIni& ini, std::string_view key, std::string_view def) {
-  return StrToInt(ini.ReadString(GlobalInfoSection, key, def));
 }
 
 // The states assembled from the flat fields, once the keys are read.
@@ -132,12 +123,14 @@ void FillSection(TsGeneralData& d, Read read) {
   for (const TSectionKey& k : SectionKeys) {
     if (k.Hot && d.States < 2) continue;
     const auto [number, text] = read(k);
-    k.Set(d, number, text);
+    k.Set(d, k.Kind == Integer ? k.Range.Clamp(number) : number, text);
   }
   FinishStates(d);
 }
 
 }  // namespace
+
+std::span<const TSectionKey> SectionKeyTable() { return SectionKeys; }
 
 double ReadSkinVersion(const TSkinIni& ini) {
   const AnsiString* v = ini.Find(GlobalInfoSection, "VERSION");
@@ -145,43 +138,63 @@ double ReadSkinVersion(const TSkinIni& ini) {
   return std::isfinite(version) ? version : 0.0;
 }
 
+namespace {
+
+// The skin-wide sizes and offsets: a title, border or button place within a screen's reach; the others,
+// whose meaning the painters decide, within the 16 bits they are kept in rather than wrapped into them.
+constexpr TSkinKeyRange kSize{0, 4096}, kOffset{-4096, 4096}, kShort{INT16_MIN, INT16_MAX};
+constexpr TSkinKeyRange kShadowBlur{-1, 255};
+
+// In the order the loader reads them. FORMOFFSET's default is the system's frame width.
+const TGlobalKey GlobalKeys[] = {
+    {"BORDERWIDTH", false, 4, kSize, &TsSkinValues::BorderWidth},
+    {"TITLEHEIGHT", false, 30, kSize, &TsSkinValues::TitleHeight},
+    {"MAXHEIGHT", false, 0, kSize, &TsSkinValues::MaxHeight},
+    {"FORMOFFSET", false, 0, kOffset, &TsSkinValues::FormOffset},
+    {"ALIGNOFFSET", false, 0, kOffset, &TsSkinValues::AlignOffset},
+    {"CENTEROFFSET", false, 0, kOffset, &TsSkinValues::CenterOffset},
+    {"BORDERMODE", false, 0, kShort, &TsSkinValues::BorderMode},
+    {"SHADOW1OFFSET", true, 0, kOffset, &TsSkinValues::Shadow1Offset},
+    {"SHADOW1BLUR", true, -1, kShadowBlur, &TsSkinValues::Shadow1Blur},
+    {"SHADOW1TRANSPARENCY", true, 0, kPercent, &TsSkinValues::Shadow1Transparency},
+    {"BISPACE", false, 0, kOffset, &TsSkinValues::BISpace},
+    {"BIVALIGN", false, 0, kShort, &TsSkinValues::BIVAlign},
+    {"BIRIGHT", false, 0, kOffset, &TsSkinValues::BIRight},
+    {"BILEFT", false, 0, kOffset, &TsSkinValues::BILeft},
+    {"BITOP", false, 0, kOffset, &TsSkinValues::BITop},
+    {"BIKEEPHUE", false, 0, kShort, &TsSkinValues::BIKeepHue},
+    {"BICONCLOSEGLOW", true, 0, kByte, &TsSkinValues::BIconCloseGlow},
+    {"BICONCLOSEGLOWMARGIN", true, 0, kGlowMargin, &TsSkinValues::BIconCloseGlowMargin},
+    {"BICONMAXGLOW", true, 0, kByte, &TsSkinValues::BIconMaxGlow},
+    {"BICONMAXGLOWMARGIN", true, 0, kGlowMargin, &TsSkinValues::BIconMaxGlowMargin},
+    {"BICONMINGLOW", true, 0, kByte, &TsSkinValues::BIconMinGlow},
+    {"BICONMINGLOWMARGIN", true, 0, kGlowMargin, &TsSkinValues::BIconMinGlowMargin},
+};
+
+}  // namespace
+
+std::span<const TGlobalKey> GlobalKeyTable() { return GlobalKeys; }
+
 TsSkinValues ReadSkinValues(const TSkinIni& ini, std::int16_t formOffset) {
   TsSkinValues s;
-  const auto i16 = [&](std::string_view key, Longint def) {
-    return static_cast<std::int16_t>(ReadIntegerDef(ini, key, def));
-  };
-  const auto t16 = [&](std::string_view key, std::string_view def) {
-    return static_cast<std::int16_t>(ReadTextNumber(ini, key, def));
-  };
   s.Version = ReadSkinVersion(ini);
   s.Author = ini.ReadString(GlobalInfoSection, "AUTHOR", "");
   s.Description = ini.ReadString(GlobalInfoSection, "DESCRIPTION", "");
-  s.BorderWidth = i16("BORDERWIDTH", 4);
-  s.TitleHeight = i16("TITLEHEIGHT", 30);
+  for (const TGlobalKey& k : GlobalKeys) {
+    const Longint def = k.Field == &TsSkinValues::FormOffset ? formOffset : k.Default;
+    const AnsiString* v = ini.Find(GlobalInfoSection, k.Key);
+    int n = def;
+    // Text numbers are converted strictly: a value that is not a number ends the load.
+    if (v && k.Strict)
+      n = StrToInt(*v);
+    else if (v && !TryStrToInt(*v, n))
+      n = def;
+    s.*k.Field = static_cast<std::int16_t>(k.Range.Clamp(n));
+  }
   if (s.TitleHeight == 0) s.TitleHeight = 30;
-  s.MaxHeight = i16("MAXHEIGHT", 0);
   if (s.MaxHeight == 0) s.MaxHeight = s.TitleHeight;
-  s.FormOffset = i16("FORMOFFSET", formOffset);
-  s.AlignOffset = i16("ALIGNOFFSET", 0);
-  s.CenterOffset = i16("CENTEROFFSET", 0);
-  s.BorderMode = i16("BORDERMODE", 0);
   s.Shadow1Color = ReadIntegerDef(ini, "SHADOW1COLOR", 0);
-  s.Shadow1Offset = t16("SHADOW1OFFSET", "0");
-  s.Shadow1Blur = t16("SHADOW1BLUR", "-1");
-  s.Shadow1Transparency = t16("SHADOW1TRANSPARENCY", "0");
-  s.BISpace = i16("BISPACE", 0);
-  s.BIVAlign = i16("BIVALIGN", 0);
-  s.BIRight = i16("BIRIGHT", 0);
-  s.BILeft = i16("BILEFT", 0);
-  s.BITop = i16("BITOP", 0);
   s.BorderColor = ReadIntegerDef(ini, "BORDERCOLOR", 0);
-  s.BIKeepHue = i16("BIKEEPHUE", 0);
-  s.BIconCloseGlow = t16("BICONCLOSEGLOW", "0");
-  s.BIconCloseGlowMargin = t16("BICONCLOSEGLOWMARGIN", "0");
-  s.BIconMaxGlow = t16("BICONMAXGLOW", "0");
-  s.BIconMaxGlowMargin = t16("BICONMAXGLOWMARGIN", "0");
-  s.BIconMinGlow = t16("BICONMINGLOW", "0");
-  s.BIconMinGlowMargin = t16("BICONMINGLOWMARGIN", "0");
   s.AeroBlur = ReadIntegerDef(ini, "AEROBLUR", 0) != 0;
   s.ExtShadow = ReadIntegerDef(ini, "EXTSHADOW", 0);
   return s;
@@ -190,7 +203,7 @@ TsSkinValues ReadSkinValues(const TSkinIni& ini, std::int16_t formOffset) {
 TSkinInheritedValues::TSkinInheritedValues(const TSkinIni& ini) : FIni(ini) {
   FParents.reserve(static_cast<size_t>(ini.SectionCount()));
   for (int s = 0; s < ini.SectionCount(); ++s) {
-    const AnsiString* parent = ini.Find(s, "PARENTCLASS");
+    const AnsiString* parent = ParentClassOf(ini, s);
     const bool none = !parent || parent->empty() || *parent == "?" || *parent == ini.SectionName(s);
     FParents.push_back(none ? -1 : ini.IndexOfSection(*parent));
   }
@@ -263,7 +276,8 @@ TsGeneralDataArray ReadSkinSections(const TSkinIni& ini) {
   for (size_t i = 0; i < n; ++i) {
     TsGeneralData& d = sections[i];
     d.SectionName = ini.SectionName(static_cast<int>(i));
-    d.ParentClass = ini.ReadString(d.SectionName, "PARENTCLASS", "");
+    const AnsiString* parent = ParentClassOf(ini, static_cast<int>(i));
+    d.ParentClass = parent ? *parent : AnsiString();
     firsts[i] = ini.IndexOfSection(d.SectionName);
   }
   // Every section's own value of every section key, in one pass over the text's lines.
@@ -299,7 +313,8 @@ TsGeneralDataArray ReadSkinSections(const TSkinIni& ini) {
         case Integer: {
           const Longint value = v ? StrToInt(*v) : k.IntDefault;
           // A value from a parent resolves; so do the colours that always do.
-          k.Set(d, (v && holder != first) || k.Resolve ? platform::ColorToRGB(value) : value, {});
+          k.Set(d, k.Range.Clamp((v && holder != first) || k.Resolve ? platform::ColorToRGB(value) : value),
+                {});
           break;
         }
         case Bool:

@@ -14,8 +14,45 @@
 
 namespace tk {
 
+// The range a number a skin file holds is clamped to as the load reads it.
+struct TSkinKeyRange {
+  Longint Min, Max;
+  constexpr Longint Clamp(Longint v) const { return v < Min ? Min : v > Max ? Max : v; }
+};
+
+// How a section key reads, and which field of the section's record it fills. Hot keys are read only for
+// sections with two states or more.
+enum class TSectionKeyKind { Integer, Text, Bool };
+struct TSectionKey {
+  const char* Key;
+  TSectionKeyKind Kind;
+  Longint IntDefault;
+  const char* TextDefault;
+  bool Resolve;  // always through ColorToRGB, even when written in the section itself
+  bool Hot;
+  bool NoFallback;      // from the extra text: 0 when missing, never the fallback section's value
+  TSkinKeyRange Range;  // of an Integer key, whatever section or parent gave it
+  void (*Set)(TsGeneralData&, Longint, const TsSharedText&);
+  Longint (*GetInt)(const TsGeneralData&);
+  const TsSharedText& (*GetText)(const TsGeneralData&);
+};
+// Every key of a section the loader reads, in its order: no key of a section is read but through it.
+std::span<const TSectionKey> SectionKeyTable();
+
 // The section of the skin-wide values.
 constexpr std::string_view GlobalInfoSection = "GLOBALINFO";
+
+// A skin-wide number kept in 16 bits: read leniently (a value that is not a number is the default) or
+// strictly (it ends the load), and clamped to its range.
+struct TGlobalKey {
+  const char* Key;
+  bool Strict;
+  Longint Default;
+  TSkinKeyRange Range;
+  std::int16_t TsSkinValues::*Field;
+};
+// Every such GLOBALINFO key, in the order ReadSkinValues reads them by this table.
+std::span<const TGlobalKey> GlobalKeyTable();
 
 // GLOBALINFO's VERSION, read with "." whatever the locale; 0 when missing, not a number or not finite.
 double ReadSkinVersion(const TSkinIni& ini);

@@ -10,6 +10,11 @@ namespace {
 
 const char* const STooManyItems = "The skin has more than 16,384 image items and pictures";
 
+// Counted as each item is made: a text of many image values must not make them all before it fails.
+void CountItem(size_t made) {
+  if (made > MaxSkinItems) throw ESkinLoadError(STooManyItems);
+}
+
 // A section name that comes again repeats its first section's values, whose items exist already.
 bool IsRepeat(const TSkinIni& ini, int s) { return ini.IndexOfSection(ini.SectionName(s)) != s; }
 
@@ -19,8 +24,10 @@ void ReadItems(const TSkinIni& ini, double version, std::vector<TSkinImageValue>
     if (IsRepeat(ini, s)) continue;
     for (const TSkinIni::TEntry& e : ini.Entries(s)) {
       if (section == GlobalInfoSection && e.Key == "MASTERBITMAP") continue;
-      if (auto item = ParseSkinImageValue(section, e.Key, e.Value, version))
+      if (auto item = ParseSkinImageValue(section, e.Key, e.Value, version)) {
+        CountItem(items.size() + 1);
         items.push_back(std::move(*item));
+      }
     }
   }
 }
@@ -31,17 +38,22 @@ void ReadLegacyItems(const TSkinIni& common, bool hasMasterBitmap, std::vector<T
     if (section == GlobalInfoSection || IsRepeat(common, s)) continue;
     for (const TSkinIni::TEntry& e : common.Entries(s))
       if (auto item = ParseLegacyImageValue(section, e.Key, e.Value, hasMasterBitmap)) {
+        CountItem(items.size() + 1);
         item->FromCommonSections = true;
         items.push_back(std::move(*item));
       }
   }
 }
 
-void ReadPictures(const TSkinIni& ini, bool fromCommon, std::vector<TSkinPictureValue>& pictures) {
+// The pictures, counted with the `items` made before them.
+void ReadPictures(const TSkinIni& ini, bool fromCommon, size_t items,
+                  std::vector<TSkinPictureValue>& pictures) {
   for (int s = 0; s < ini.SectionCount(); ++s)
     for (const TSkinIni::TEntry& e : IsRepeat(ini, s) ? std::span<const TSkinIni::TEntry>() : ini.Entries(s))
-      if (IsPictureValue(e.Value))
+      if (IsPictureValue(e.Value)) {
+        CountItem(items + pictures.size() + 1);
         pictures.push_back({UpperCase(ini.SectionName(s)), UpperCase(e.Key), e.Value, fromCommon});
+      }
 }
 
 }  // namespace
@@ -55,9 +67,8 @@ TSkinText ReadSkinText(std::string_view options, std::string_view commonSections
   text.MasterBitmap = ini.ReadString(GlobalInfoSection, "MASTERBITMAP", "");
   ReadItems(ini, text.Values.Version, text.Items);
   ReadLegacyItems(common, !text.MasterBitmap.empty(), text.Items);
-  ReadPictures(ini, false, text.Pictures);
-  ReadPictures(common, true, text.Pictures);
-  if (text.Items.size() + text.Pictures.size() > MaxSkinItems) throw ESkinLoadError(STooManyItems);
+  ReadPictures(ini, false, text.Items.size(), text.Pictures);
+  ReadPictures(common, true, text.Items.size(), text.Pictures);
   text.Sections = ReadSkinSections(ini);
   AppendCommonSections(common, text.Sections);
   return text;

@@ -25,10 +25,10 @@ int CountWords(std::string_view text, const TCharSet& delims) {
   return count;
 }
 
-std::vector<std::string_view> SplitWords(std::string_view text, const TCharSet& delims) {
+std::vector<std::string_view> SplitWords(std::string_view text, const TCharSet& delims, std::size_t most) {
   std::vector<std::string_view> words;
   std::size_t i = 0;
-  while (i < text.size()) {
+  while (i < text.size() && words.size() < most) {
     while (i < text.size() && CharInDelims(text[i], delims)) ++i;
     const std::size_t start = i;
     while (i < text.size() && !CharInDelims(text[i], delims)) ++i;

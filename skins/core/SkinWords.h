@@ -21,8 +21,10 @@ int CountWords(std::string_view text, const TCharSet& delims);
 int WordPosition(int n, std::string_view text, const TCharSet& delims);
 // Word n, empty when there is none.
 AnsiString GetWord(int n, std::string_view text, const TCharSet& delims);
-// Every word of the text in order, as views of it: for reading many words of one text.
-std::vector<std::string_view> SplitWords(std::string_view text, const TCharSet& delims);
+// The words of the text in order, as views of it, up to the first `most`: for reading many words of one
+// text, where a reader of a few fields of a value of any length splits no further than it reads.
+std::vector<std::string_view> SplitWords(std::string_view text, const TCharSet& delims,
+                                         std::size_t most = std::size_t(-1));
 
 // The forms that take the set by value, for callers that build it on the spot; they answer the same.
 inline int CountWordsCopy(std::string_view text, TCharSet delims) { return CountWords(text, delims); }

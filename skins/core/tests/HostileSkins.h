@@ -1,7 +1,8 @@
 // Small packed skins that ask the loader for far more work than their size, one of each shape found: names
 // that share one standard hash value, border items scanning the corners of a large image, images whose
-// headers declare tens of megapixels, repeated lines, many sections, a long gradient, and texts that hold
-// no skin. The loader's tests load each; the skin-load benchmark times each.
+// headers declare tens of megapixels, repeated lines, many sections, a long gradient, texts that hold no
+// skin, progressive pictures of many scans, repeated PNG chunks, out-of-range numbers and long names. The
+// loader's tests load each; the skin-load benchmark times each.
 #pragma once
 
 #include <zlib.h>
@@ -12,6 +13,7 @@
 
 #include "skins/core/tests/CollidingNames.h"
 #include "skins/core/tests/PackedSkinBytes.h"
+#include "toolkit/tests/RepeatedJpegScans.h"
 
 namespace tk::hostile_skins {
 
@@ -144,6 +146,40 @@ inline std::string TakenGradient(int takers) {
   return text + stop + parents;
 }
 
+// A picture file named by one value of a section.
+inline Bytes NamedPicture(const std::string& name, const Bytes& bytes) {
+  return packed_skin_bytes::Pack(
+      {{"Options.dat", kGlobal + "[A]\r\nPATTERN=" + name + "\r\n"}, {name, bytes}});
+}
+
+// A progressive JPEG of one grey or colour level, of width x height, whose last scan comes `repeats` more
+// times: a few hundred bytes.
+inline Bytes RepeatedScans(int width, int height, bool grey, int repeats) {
+  const std::vector<Byte> file =
+      jpeg_scans::WithLastScanRepeated(jpeg_scans::Encoded(width, height, grey, /*progressive=*/true,
+                                                           [](int, int, int c) { return Byte(60 * c); }),
+                                       repeats);
+  return Bytes(file.begin(), file.end());
+}
+
+// A PNG of 16 x 16 black pixels with `count` gAMA chunks before its image data.
+inline Bytes RepeatedGamma(int count) {
+  Bytes png = BlackPng(16, 16);
+  const Bytes gamma("\0\0\0\4gAMA\0\0\xB1\x8F\x0B\xFC\x61\x05", 16);
+  constexpr std::size_t kAfterHeader = 8 + 25;  // the signature and IHDR
+  Bytes repeated;
+  for (int i = 0; i < count; ++i) repeated += gamma;
+  png.insert(kAfterHeader, repeated);
+  return png;
+}
+
+// `count` sections of one name, the first naming a parent of `parentBytes` characters.
+inline std::string RepeatedLongParent(int count, std::size_t parentBytes) {
+  std::string text = kGlobal + "[A]\r\nPARENTCLASS=" + std::string(parentBytes, 'P') + "\r\nCOLOR=1\r\n";
+  for (int i = 1; i < count; ++i) text += "[A]\r\n";
+  return text;
+}
+
 // Every shape, cheapest first.
 inline std::vector<THostileSkin> All() {
   const std::string gradientHead = kGlobal + "[A]\r\nGRADIENTPERCENT=50\r\nGRADIENTDATA=";
@@ -176,6 +212,30 @@ inline std::vector<THostileSkin> All() {
       {"a PNG of 12 megapixels named by one item", NamedImage("HUGE.PNG", BlackPng(4000, 3000), 1), Loads},
       {"a 4600x4600 master bitmap", MasterOnly(4600, 0), Fails},
       {"a 2048x2048 master bitmap beside 3 MiB of another entry", MasterOnly(2048, 3 << 20), Loads},
+      {"a progressive 2000x2000 grey JPEG of 1,000 scans",
+       NamedPicture("P.JPG", RepeatedScans(2000, 2000, true, 994)), Fails},
+      {"a progressive 4000x3000 colour JPEG of 1,000 scans",
+       NamedPicture("P.JPG", RepeatedScans(4000, 3000, false, 990)), Fails},
+      {"a progressive 2000x2000 colour JPEG as encoders write it",
+       NamedPicture("P.JPG", RepeatedScans(2000, 2000, false, 0)), Loads},
+      {"a PNG of 2,000 gAMA chunks named by one item", NamedImage("G.PNG", RepeatedGamma(2000), 1), Loads},
+      {"GLOWMARGIN=-4000 on a button", Text(kGlobal + "[BUTTON]\r\nGLOW=1\r\nGLOWMARGIN=-4000\r\n"), Loads},
+      {"a 60 KiB PARENTCLASS in 4,000 sections of one name", Text(RepeatedLongParent(4000, 60 << 10)), Loads},
+      {"a section name of 64 KiB", Text(kGlobal + "[" + std::string(64 << 10, 'N') + "]\r\nCOLOR=1\r\n"),
+       Fails},
+      {"a key of 64 KiB",
+       Text(kGlobal + "[A]\r\n" + std::string(64 << 10, 'K') + "=@0000,0000,0001,0001,1,0\r\n"), Fails},
+      {"16,385 image items of 256-character names",
+       Text(kGlobal + "[" + std::string(256, 'S') + "]\r\n" +
+            [] {
+              std::string items;
+              for (int i = 0; i < 16385; ++i)
+                items += std::string(250, 'K') + std::to_string(100000 + i) + "=@0000,0000,0001,0001,1,0\r\n";
+              return items;
+            }()),
+       Fails},
+      {"one value of 4 million words", Text(Repeated(kGlobal + "[A]\r\nK=!A.BMP", "!1", kMostTextBytes)),
+       Loads},
   };
 }
 

@@ -44,6 +44,11 @@ TEST(SkinWords, WordsAreRunsOutsideTheDelimiters) {
       EXPECT_EQ(words[r.n - 1], r.word);
     }
   });
+  // A reader of a few fields splits a value of any length no further than it reads.
+  const std::string many = "A.BMP" + std::string(1 << 20, '!') + std::string(1 << 20, 'x') + "!y!z";
+  EXPECT_EQ(SplitWords(many, MakeCharSet("!"), 2),
+            (std::vector<std::string_view>{"A.BMP", many.substr(5 + (1 << 20), 1 << 20)}));
+  EXPECT_EQ(SplitWords("!!a!!b!c", MakeCharSet("!"), 9).size(), 3u);
   EXPECT_TRUE(CharInDelims('\xFF', MakeCharSet("\xFF")));
   EXPECT_FALSE(CharInDelims('a', MakeCharSet("b")));
 }

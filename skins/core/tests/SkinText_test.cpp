@@ -303,6 +303,10 @@ TEST(SkinText, SectionsKeysItemsAndTakenTextHaveBudgets) {
       {"one item more", keys(int(MaxSkinItems) + 1, "@0000,0000,0001,0001,1,0"), true},
       {"64 MiB taken", repeated(oneMiB, 64), false},
       {"more than 64 MiB taken", repeated(oneMiB, 65), true},
+      {"a section name as long as kept", "[" + std::string(TSkinIni::MaxNameLength, 'N') + "]\nK=1\n", false},
+      {"a section name longer", "[" + std::string(TSkinIni::MaxNameLength + 1, 'N') + "]\nK=1\n", true},
+      {"a key as long as kept", "[a]\n" + std::string(TSkinIni::MaxNameLength, 'K') + "=1\n", false},
+      {"a key longer", "[a]\n" + std::string(TSkinIni::MaxNameLength + 1, 'K') + "=1\n", true},
   };
   testsupport::ForEachRow(rows, [](const Row& r) {
     if (r.fails)

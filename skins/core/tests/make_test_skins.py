@@ -532,7 +532,8 @@ def heavy_seeds():
     within one now: names of one standard hash value, border items scanning a large image's corners (of
     one geometry: scanned once, where many geometries would scan up to the bound under the fuzzer's
     instrumentation), images whose headers declare tens of megapixels, repeated lines, many sections, a
-    long gradient."""
+    long gradient, numbers past their range, a long parent in many sections, repeated PNG chunks and a value
+    of millions of words."""
     def text(lines):
         return pack([("Options.dat", lines)])
 
@@ -556,6 +557,12 @@ def heavy_seeds():
         "many-sections.asz": text(b"[a]\n" * 131072),
         "long-gradient.asz": text(GLOBAL + b"[A]\r\nGRADIENTPERCENT=50\r\nGRADIENTDATA=" +
                                   b"255;16711680;50;0;0;" * ((8 << 20) // 20 - 4)),
+        "glow-margin.asz": text(GLOBAL + b"[BUTTON]\r\nGLOW=1\r\nGLOWMARGIN=-4000\r\nSTATES=70000\r\n"
+                                b"TRANSPARENCY=-50\r\n[GLOBALINFO]\r\nBICONCLOSEGLOWMARGIN=-4000\r\n"),
+        "long-parent.asz": text(GLOBAL + b"[A]\r\nPARENTCLASS=" + b"P" * (60 << 10) + b"\r\n" + b"[A]\r\n" * 1000),
+        "repeated-gamma.asz": named(b"G.PNG", black_png(16, 16)[:33] + (
+            b"\0\0\0\4gAMA\0\0\xb1\x8f\x0b\xfc\x61\x05" * 2000) + black_png(16, 16)[33:], 1),
+        "many-words.asz": text(GLOBAL + b"[A]\r\nK=!A.BMP" + b"!1" * ((8 << 20) // 2 - 64)),
     }
 
 

@@ -1,6 +1,7 @@
 // The glow windows and the list that numbers them.
 #include "skins/core/win32/GlowEffects.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <utility>
@@ -171,7 +172,9 @@ int ShowGlowEffect(const TRect& controlRect, const TRect& visibleRect, const Ans
   if (!glow->Manager) return -1;
   glow->MaskIndex = glow->Manager->Model().GetMaskIndex(section, item + "0");
   if (glow->MaskIndex < 0) return -1;
-  glow->Margin = margin;
+  // A margin trims the glow inward; a negative one grew it past the screen (an image of 8102 x 8032 pixels
+  // from -4000) at every hover.
+  glow->Margin = std::max(0, margin);
   TskGlowEffect* shown = glow.get();
   glows.push_back(std::move(glow));
   const int number = firstNumber + static_cast<int>(glows.size()) - 1;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -223,6 +224,22 @@ TEST_F(Glow, WithoutAGlowMaskOrLayeredWindowsThereIsNoGlow) {
   EXPECT_EQ(GlowListSize(), 0);
   EXPECT_EQ(ThreadWindows().size(), windows);
   EXPECT_EQ(layeredCall.count, 0);
+}
+
+// A margin trims the glow inward; one below 0 stands for none, however far below: -4000 made an image of
+// 8102 x 8032 pixels at every hover.
+TEST_F(Glow, ANegativeMarginGlowsAsNone) {
+  const TRect r = FormRect(30, 40, 80, 50);
+  for (const int margin : {0, -1, -4000, INT_MIN}) {
+    SCOPED_TRACE(margin);
+    layeredCall = {};
+    int glow = ShowGlowEffect(r, r, "GLOWING", manager_.get(), form_->Handle(), 0, margin, "GLOW");
+    ASSERT_GE(glow, 0);
+    ASSERT_EQ(layeredCall.count, 1);
+    EXPECT_EQ(layeredCall.size.cx, 80 + 2 * kGlowBorder);
+    EXPECT_EQ(layeredCall.size.cy, 50 + 2 * kGlowBorder);
+    HideGlowEffect(glow);
+  }
 }
 
 TEST_F(Glow, TheWindowIsLayeredWithTheMaskAroundTheControlAndLetsClicksThrough) {

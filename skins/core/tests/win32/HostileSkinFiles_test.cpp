@@ -1,12 +1,19 @@
 // Skin files that ask the loader for far more than their size, loaded by the real loader over the
 // generated test skin: each loads within a bound of work or fails with the loader's error, the skin in
-// use staying; texts that hold no skin fail alike; packed skins load from paths outside the ANSI code page.
+// use staying; so does every number key of the loader's tables at its extremes; texts that hold no skin
+// fail alike; packed skins load from paths outside the ANSI code page.
 #include <gtest/gtest.h>
+
+// clang-format off
+#include "toolkit/platform/win32/Win32.h"
+#include <psapi.h>
+// clang-format on
 
 #include <filesystem>
 #include <fstream>
 
 #include "skins/core/SkinNameMap.h"
+#include "skins/core/SkinSections.h"
 #include "skins/core/tests/HostileSkins.h"
 #include "skins/core/tests/win32/SkinMessages.h"
 #include "skins/core/tests/win32/TestSkinFolder.h"
@@ -68,6 +75,21 @@ struct THostileFixture {
   }
 };
 
+// The processor time and the peak working set of this process so far.
+struct TProcessUse {
+  double CpuSeconds;
+  Int64 PeakBytes, Bytes;
+  static TProcessUse Now() {
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    const auto ticks = [](const FILETIME& t) { return (Int64{t.dwHighDateTime} << 32) | t.dwLowDateTime; };
+    PROCESS_MEMORY_COUNTERS memory{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
+    return {double(ticks(kernel) + ticks(user)) / 1e7, Int64(memory.PeakWorkingSetSize),
+            Int64(memory.WorkingSetSize)};
+  }
+};
+
 // Linear work for the largest of the shapes (16,384 names): a few comparisons each. The standard hash
 // compared them pairwise, some 10^7 to 10^8 times.
 constexpr Int64 kMostComparisons = 200000;
@@ -78,8 +100,13 @@ TEST(HostileSkinFiles, EachLoadsWithinBoundsOrFailsWithTheLoadersError) {
   for (const hostile_skins::THostileSkin& skin : hostile_skins::All()) {
     SCOPED_TRACE(skin.Name);
     const Int64 before = SkinNameComparisons;
+    const TProcessUse use = TProcessUse::Now();
     f.LoadPacked(u"Hostile", skin.Packed);
+    const TProcessUse after = TProcessUse::Now();
     EXPECT_LE(SkinNameComparisons - before, kMostComparisons);
+    // The whole goal, the load of the test skin before it counted in: 1 s of processor time and 100 MB.
+    EXPECT_LE(after.CpuSeconds - use.CpuSeconds, 1.0);
+    EXPECT_LE(after.PeakBytes, std::max(use.PeakBytes, use.Bytes + (Int64{100} << 20)));
     if (skin.Outcome == hostile_skins::TOutcome::Fails) {
       f.ExpectTheTestSkinStayed();
       continue;
@@ -87,6 +114,74 @@ TEST(HostileSkinFiles, EachLoadsWithinBoundsOrFailsWithTheLoadersError) {
     EXPECT_EQ(f.manager->SkinName(), u"Hostile");
     EXPECT_EQ(shownError, u"");
   }
+}
+
+// The extremes of a number a skin file may hold, each read as the key's value.
+std::vector<std::string> ExtremeValues() {
+  return {"-2147483648",          "-4000",      "-1",         "0",    "1",
+          "2147483647",           "4294967296", "0x7FFFFFFF", "word", "",
+          std::string(60000, '9')};
+}
+
+// The sections of a text giving `key` each extreme: a section of its own per value (two states, so that
+// hot keys are read), the key 500 times in one section, and a chain of 64 parents the last of which holds
+// the largest number.
+std::string SectionsWithExtremes(const std::string& key) {
+  std::string text;
+  const std::vector<std::string> values = ExtremeValues();
+  for (size_t i = 0; i < values.size(); ++i)
+    text += "[X" + std::to_string(i) + "]\r\n" + key + "=" + values[i] + "\r\nSTATES=2\r\n";
+  text += "[REPEATED]\r\n";
+  for (int i = 0; i < 500; ++i) text += key + "=" + std::to_string(-4000 * i) + "\r\n";
+  text += "[P0]\r\n" + key + "=2147483647\r\nSTATES=2\r\n";
+  for (int i = 1; i < 64; ++i)
+    text += "[P" + std::to_string(i) + "]\r\nPARENTCLASS=P" + std::to_string(i - 1) + "\r\n";
+  return text;
+}
+
+// Every number key of the loader's tables, at each of its extremes, in skins of under 100 KB loaded by the
+// real loader: each within 1 s of processor time and 100 MB, loading with the key within its range in every
+// section and in the skin-wide values, or failing with the loader's error. A key added to a table is tested
+// here with no more work.
+TEST(HostileSkinFiles, EveryKeyAtItsExtremesLoadsWithinItsRangeOrFailsWithTheLoadersError) {
+  REQUIRE_TEST_SKINS();
+  THostileFixture f;
+  int loads = 0;
+  const auto load = [&](const std::string& options, auto checkLoaded) {
+    const packed_skin_bytes::Bytes packed = hostile_skins::Text(options);
+    ASSERT_LT(packed.size(), 100000u);
+    const std::u16string name = u"Key" + AnsiToWide(std::to_string(++loads));
+    std::ofstream(f.temp.Dir() / (name + u".asz"), std::ios::binary) << packed;
+    shownError.clear();
+    const TProcessUse before = TProcessUse::Now();
+    f.manager->SetSkinName(name);
+    const TProcessUse after = TProcessUse::Now();
+    EXPECT_LE(after.CpuSeconds - before.CpuSeconds, 1.0);
+    EXPECT_LE(after.PeakBytes, std::max(before.PeakBytes, before.Bytes + (Int64{100} << 20)));
+    if (f.manager->SkinName() == name)
+      checkLoaded();
+    else
+      EXPECT_TRUE(shownError.starts_with(u"Error: ")) << WideToAnsi(shownError);
+  };
+  for (const TSectionKey& k : SectionKeyTable()) {
+    SCOPED_TRACE(k.Key);
+    load(hostile_skins::kGlobal + SectionsWithExtremes(k.Key), [&] {
+      if (k.Kind != TSectionKeyKind::Integer) return;
+      for (const TsGeneralData& d : f.manager->Model().GeneralData()) {
+        EXPECT_GE(k.GetInt(d), k.Range.Min) << d.SectionName;
+        EXPECT_LE(k.GetInt(d), k.Range.Max) << d.SectionName;
+      }
+    });
+  }
+  for (const TGlobalKey& k : GlobalKeyTable())
+    for (const std::string& value : ExtremeValues()) {
+      SCOPED_TRACE(std::string(k.Key) + "=" + value.substr(0, 20));
+      load(hostile_skins::kGlobal + k.Key + "=" + value + "\r\n[A]\r\nCOLOR=1\r\n", [&] {
+        const Longint v = f.manager->CommonSkinData().*k.Field;
+        EXPECT_GE(v, k.Range.Min);
+        EXPECT_LE(v, k.Range.Max);
+      });
+    }
 }
 
 // The items of one geometry over one image scan its corners once, however many: each read all of it, a
