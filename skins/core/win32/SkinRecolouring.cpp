@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "skins/core/Gradients.h"
 #include "skins/core/SkinColors.h"
 #include "skins/core/SkinSections.h"
+#include "skins/core/win32/BitmapPlane.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinManager.h"
 
@@ -25,25 +29,28 @@ void ChangeFontColors(std::array<Longint, 5>& colors, Change change) {
 }
 
 // The two colours of every whole stop of a gradient's text, five words "Color1;Color2;Percent;Mode;
-// reserved" each, so that the painters parse turned colours. Words that are no colour stay as written.
+// reserved" each, so that the painters parse turned colours. Words that are no colour stay as written; so
+// does all past the stops a gradient may have (the load refuses it), walked once without a string per word.
 template <class Change>
-AnsiString ChangeGradientColors(const AnsiString& text, Change change) {
-  std::vector<AnsiString> words(1);
-  for (char c : text)
-    if (c == ';')
-      words.emplace_back();
-    else
-      words.back() += c;
-  const size_t stops = words.size() / 5;
-  for (size_t i = 0; i < stops * 5; ++i) {
-    if (i % 5 > 1) continue;
+AnsiString ChangeGradientColors(std::string_view text, Change change) {
+  const size_t words = size_t(std::count(text.begin(), text.end(), ';')) + 1;
+  const size_t colourWords = std::min(words / 5, MaxGradientStops) * 5;
+  AnsiString turned;
+  turned.reserve(text.size());
+  size_t at = 0;
+  for (size_t i = 0; i < colourWords; ++i) {
+    const size_t end = std::min(text.find(';', at), text.size());
+    const std::string_view word = text.substr(at, end - at);
     Longint color = 0;
-    const char* end = words[i].data() + words[i].size();
-    const auto [ptr, ec] = std::from_chars(words[i].data(), end, color);
-    if (ec == std::errc() && ptr == end && color >= 0) words[i] = std::to_string(change(color));
+    const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), color);
+    if (i % 5 <= 1 && ec == std::errc() && ptr == word.data() + word.size() && color >= 0)
+      turned += std::to_string(change(color));
+    else
+      turned += word;
+    if (end < text.size()) turned += ';';
+    at = end + 1;
   }
-  AnsiString turned = words[0];
-  for (size_t i = 1; i < words.size(); ++i) turned += ";" + words[i];
+  if (at < text.size()) turned += text.substr(at);
   return turned;
 }
 
@@ -105,26 +112,38 @@ std::vector<std::string_view> KeptButtons(int keepHue) {
   return names;
 }
 
-// A kept part of the master bitmap, put back once the rest has turned.
-struct TKeptRect {
-  TRect Rect;
-  std::vector<Cardinal> Pixels;
+// The parts of the master bitmap that keep their colours: its rows copied once before it turns, and the
+// parts put back row by row from them. A pixel at a time flushed GDI for each, and a copy of each part
+// held the same pixels once per button.
+class TKeptRects {
+ public:
+  void Add(const TRect& r) { FRects.push_back(r); }
+  void Keep(TBitmap* bmp) {
+    if (FRects.empty()) return;
+    const TPixelPlane p = Plane32(bmp);
+    FRowBytes = size_t(p.Width) * 4;
+    FPixels.resize(FRowBytes * size_t(p.Height));
+    for (int y = 0; y < p.Height; ++y)
+      std::memcpy(FPixels.data() + FRowBytes * size_t(y), Row(p, y), FRowBytes);
+  }
+  void PutBack(TBitmap* bmp) const {
+    if (FPixels.empty()) return;
+    const TPixelPlane p = Plane32(bmp);
+    for (const TRect& kept : FRects) {
+      const int left = std::max(kept.Left, 0), right = std::min(kept.Right, p.Width);
+      if (left >= right) continue;
+      for (int y = std::max(kept.Top, 0); y < std::min(kept.Bottom, p.Height); ++y)
+        std::memcpy(Row(p, y) + size_t(left) * 4, FPixels.data() + FRowBytes * size_t(y) + size_t(left) * 4,
+                    size_t(right - left) * 4);
+    }
+  }
+
+ private:
+  static Byte* Row(const TPixelPlane& p, int y) { return p.Bits + p.Stride * y; }
+  std::vector<TRect> FRects;
+  std::vector<Byte> FPixels;
+  size_t FRowBytes = 0;
 };
-
-TKeptRect KeepRect(TBitmap* bmp, TRect r) {
-  r.Left = std::max(r.Left, 0), r.Top = std::max(r.Top, 0);
-  r.Right = std::min(r.Right, bmp->Width()), r.Bottom = std::min(r.Bottom, bmp->Height());
-  TKeptRect kept{r, {}};
-  for (int y = r.Top; y < r.Bottom; ++y)
-    for (int x = r.Left; x < r.Right; ++x) kept.Pixels.push_back(ReadPixel32(bmp, x, y));
-  return kept;
-}
-
-void PutBack(TBitmap* bmp, const TKeptRect& kept) {
-  size_t i = 0;
-  for (int y = kept.Rect.Top; y < kept.Rect.Bottom; ++y)
-    for (int x = kept.Rect.Left; x < kept.Rect.Right; ++x) WritePixel32(bmp, x, y, kept.Pixels[i++]);
-}
 
 // Every own image of the items once, however many items share it, but those of the `kept` items (a
 // kept glow whose image is the master bitmap's holds none).
@@ -144,7 +163,7 @@ void ApplyHueOffset(TsSkinManager* manager, Longint degrees) {
   TsSkinModel& model = manager->Model();
   TBitmap* master = manager->MasterBitmap();
   const int keepHue = manager->CommonSkinData().BIKeepHue;
-  std::vector<TKeptRect> keptRects;
+  TKeptRects keptRects;
   std::vector<int> keptItems;
   for (std::string_view name : KeptButtons(keepHue)) {
     const int item = model.GetMaskIndex(GlobalInfoSection, name);
@@ -153,13 +172,14 @@ void ApplyHueOffset(TsSkinManager* manager, Longint degrees) {
     keptItems.push_back(model.GetMaskIndex(GlobalInfoSection, std::string(name) + "GLOW0"));
     const TsMaskData& mask = model.Masks()[static_cast<size_t>(item)];
     if (!mask.Bitmap && master)
-      keptRects.push_back(KeepRect(master, mask.SrcRect));
+      keptRects.Add(mask.SrcRect);
     else
       keptItems.push_back(item);
   }
   if (master) {
+    keptRects.Keep(master);
     ChangeBitmapHue(master, degrees);
-    for (const TKeptRect& kept : keptRects) PutBack(master, kept);
+    keptRects.PutBack(master);
   }
   ForEachItemImage(model, keptItems, [&](TBitmap* image) { ChangeBitmapHue(image, degrees); });
   ChangeModelColors(manager, [&](Longint c) { return Longint(ChangeColorHue(degrees, TColor(c))); });
