@@ -18,6 +18,7 @@
 #include "skins/core/tests/win32/SkinMessages.h"
 #include "skins/core/tests/win32/TestSkinFolder.h"
 #include "skins/core/win32/SkinBindings.h"
+#include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinLoader.h"
 #include "tests/support/Table.h"
 #include "toolkit/rtl/WideConvert.h"
@@ -114,6 +115,29 @@ TEST(HostileSkinFiles, EachLoadsWithinBoundsOrFailsWithTheLoadersError) {
     EXPECT_EQ(f.manager->SkinName(), u"Hostile");
     EXPECT_EQ(shownError, u"");
   }
+}
+
+// With a hue offset, the nine title buttons whose colours BIKEEPHUE keeps, each over all of a 2048 x 2048
+// master bitmap, recolour within the goal: their pixels, read and written one at a time, each through a
+// scan line of its own, took tens of seconds.
+TEST(HostileSkinFiles, KeptTitleButtonsOverALargeMasterBitmapRecolourWithinBounds) {
+  REQUIRE_TEST_SKINS();
+  THostileFixture f;
+  std::string text = hostile_skins::kGlobal + "BIKEEPHUE=1\r\nMASTERBITMAP=MASTER.BMP\r\n";
+  for (const char* button : {"BICONCLOSE", "SICONCLOSE", "BICONMAX", "BICONMIN", "BICONNORM", "BICONHELP",
+                             "SICONMAX", "SICONMIN", "SICONNORM"})
+    text += std::string(button) + "=@0000,0000,2048,2048,1,0\r\n";
+  f.manager->SetHueOffset(30);
+  std::ofstream(f.temp.Dir() / "Kept.asz", std::ios::binary) << packed_skin_bytes::Pack(
+      {{"Options.dat", text}, {"MASTER.BMP", hostile_skins::SolidBmp(2048, 2048, 0x40, 0x80, 0xC0)}});
+  const TProcessUse before = TProcessUse::Now();
+  f.manager->SetSkinName(u"Kept");
+  const TProcessUse after = TProcessUse::Now();
+  ASSERT_EQ(f.manager->SkinName(), u"Kept") << WideToAnsi(shownError);
+  EXPECT_LE(after.CpuSeconds - before.CpuSeconds, 1.0);
+  EXPECT_LE(after.PeakBytes, std::max(before.PeakBytes, before.Bytes + (Int64{100} << 20)));
+  // The buttons kept their colours: the master bitmap's pixels are as the file gave them.
+  EXPECT_EQ(ReadPixel32(f.manager->MasterBitmap(), 1000, 1000) & 0xFFFFFF, 0xC08040u);
 }
 
 // The extremes of a number a skin file may hold, each read as the key's value.
