@@ -424,7 +424,6 @@ DWORD TCustomRichPaneEdit::OleDrop(IDataObject* data, bool move, DWORD keyState,
   TDropInsertState state;
   bool moveGroup = false;
   bool historyLent = false;
-  bool movedFromInner = false;  // the moved selection was in an editor inside this one
   bool inserted = false;
   ScopeGuard finish([&] {
     releaseCaret();
@@ -498,7 +497,6 @@ DWORD TCustomRichPaneEdit::OleDrop(IDataObject* data, bool move, DWORD keyState,
       const int dropPos = LinearPos(root, target, itemNo, offs);
       const int selStart = LinearPos(root, selected, first, firstOffs);
       const int selEnd = LinearPos(root, selected, last, lastOffs);
-      movedFromInner = selected != root;
       DeleteSelection();
       // The drag's runner must not delete it again once the drag is over.
       dragger->RPData()->State &= ~rpstDragMayDelete;
@@ -519,9 +517,9 @@ DWORD TCustomRichPaneEdit::OleDrop(IDataObject* data, bool move, DWORD keyState,
   Longint handlerEffect = 0;
   inserted = InsertDroppedData(data, ownFormat, move, keyState, pos, allowedEffects, state, handlerEffect);
   if (!inserted) return DROPEFFECT_NONE;
-  // Moved out of one cell into another, whose editor opened for it: the target's steps join the move's
-  // group, beside the source cell's deletion, so that one undo takes back both.
-  if (movedFromInner) root->FinishInnerEditing();
+  // Moved into a cell, whose editor opened for it: the target's steps join the move's group, beside the
+  // deletion from the outer text or from another cell, so that one undo takes back both.
+  if (moveGroup) root->FinishInnerEditing();
   if (handlerEffect != 0) return static_cast<DWORD>(handlerEffect);
   return move ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
 }

@@ -11,6 +11,14 @@ namespace tk {
 
 namespace {
 
+TRPUndoMultiCellsModify* NewMultiCellRecord(TCustomRPFormattedData* data, int itemNo, bool redo) {
+  auto* record = Create<TRPUndoMultiCellsModify>();
+  record->ItemNo = itemNo;
+  record->ForRedo = redo;
+  record->UndoList = Create<TRPUndoList>(data);
+  return record;
+}
+
 // Steps of another of the table's cells that the open group holds already (text dragged from one cell to
 // another: the source cell's editor closed inside the drop's group) and the cell's steps become one record
 // that replays both at once: two records that each open an editor to replay would close each other's.
@@ -28,10 +36,7 @@ bool JoinCellSteps(TRPUndoInfos* group, TRPUndoList* history, int itemNo, int ro
     auto* single = dynamic_cast<TRPUndoCellModify*>(held);
     if (!single || single->ItemNo != itemNo || single->IsRedo != redo || !single->UndoList) continue;
     if (single->Row == row && single->Col == col) return false;
-    auto* joined = Create<TRPUndoMultiCellsModify>();
-    joined->ItemNo = itemNo;
-    joined->ForRedo = redo;
-    joined->UndoList = Create<TRPUndoList>(single->UndoList->FRPData);
+    auto* joined = NewMultiCellRecord(single->UndoList->FRPData, itemNo, redo);
     joined->TakeGroups(single->Row, single->Col, single->UndoList, 0);
     joined->TakeGroups(row, col, history, 0);
     TRPUndoList* list = single->FList;
@@ -43,22 +48,13 @@ bool JoinCellSteps(TRPUndoInfos* group, TRPUndoList* history, int itemNo, int ro
   return false;
 }
 
-// Whether the open group holds steps of a cell of another table, which a record of this table's cells
-// beside them would break (see JoinCellSteps).
-bool HoldsOtherTablesCellSteps(const TRPUndoList* list, int itemNo) {
-  const TRPUndoInfos* group = list->GroupModeCount > 0 ? list->LastGroup() : nullptr;
-  for (int i = 0; group && i < group->Count(); ++i) {
-    const TRPUndoInfo* held = group->Records(i);
-    const auto* cells = dynamic_cast<const TRPCompositeUndo*>(held);
-    const bool cellSteps =
-        dynamic_cast<const TRPUndoCellModify*>(held) || dynamic_cast<const TRPUndoMultiCellsModify*>(held);
-    if (cellSteps && cells->ItemNo != itemNo) return true;
-  }
-  return false;
-}
-
 // The cell's steps become one step of the document's list: a group of the editor's last action's type and
-// caption holding one record, which replays them in the cell (ReplayCellHistory).
+// caption holding one record. Handed over on its own, the record opens the cell's editor again and gives
+// the steps back to it (ReplayCellHistory), which undoes them one by one from there. Into a group held
+// open (a move's, whose deletion from the outer text or from a cell of another table is undone in the same
+// step) they go as a record that replays them at once in a scratch editor (ReplayMultiCellHistory): a
+// record that waited for its editor would see it closed by the group's other records, and what it undid
+// would come back as a redo step of its own.
 void HandOverCellHistory(TRPEditRPData* document, TRPUndoList* destination, TOwned<TRPUndoList> history,
                          TRPTableItemInfo* table, TRPTableInplaceEdit* editor, bool redo) {
   const TRPUndoInfos* last = history->LastGroup();
@@ -67,22 +63,28 @@ void HandOverCellHistory(TRPEditRPData* document, TRPUndoList* destination, TOwn
   const bool opened = redo ? document->BeginRedoGroup(TRPUndoType::rputModifyItem, "")
                            : document->BeginUndoGroup(TRPUndoType::rputModifyItem, /*finishInner=*/false);
   if (!opened) return;
-  if (JoinCellSteps(destination->LastGroup(), history.get(), table->GetUndoItemNo(), editor->Row, editor->Col,
-                    redo))
+  TRPUndoInfos* group = destination->LastGroup();
+  const int itemNo = table->GetUndoItemNo();
+  if (JoinCellSteps(group, history.get(), itemNo, editor->Row, editor->Col, redo)) return;
+  if (destination->GroupModeCount > 0) {
+    TRPUndoMultiCellsModify* record = NewMultiCellRecord(history->FRPData, itemNo, redo);
+    record->TakeGroups(editor->Row, editor->Col, history.get(), 0);
+    destination->AppendRecord(record);
     return;
+  }
   auto* record = Create<TRPUndoCellModify>();
   record->Kind = TRPUndoKind::rpukModifyItem;
   record->Row = editor->Row;
   record->Col = editor->Col;
   record->CaretItem = editor->EditData()->GetCaretItemNo();
   record->CaretOffset = editor->EditData()->GetCaretOffs();
-  record->ItemNo = table->GetUndoItemNo();
+  record->ItemNo = itemNo;
   record->IsRedo = redo;
   record->UndoList = history.release();
   destination->AppendRecord(record);
-  if (TRPUndoInfos* group = destination->LastGroup()) {
-    group->UndoType = undoType;
-    group->Caption = caption;
+  if (TRPUndoInfos* own = destination->LastGroup()) {
+    own->UndoType = undoType;
+    own->Caption = caption;
   }
 }
 
@@ -246,8 +248,6 @@ void TRPTableItemInfo::TransferEditorUndo(bool final) {
   if (!editor || !doc) return;
   TRPEditRPData* data = editor->EditData();
   auto handOver = [&](TOwned<TRPUndoList>& from, TRPUndoList* to, bool redo) {
-    // Not beside another table's cell steps: the open editor keeps its own.
-    if (!final && from->Count() > 0 && HoldsOtherTablesCellSteps(to, GetUndoItemNo())) return;
     const Longint limit = from->Limit;
     TOwned<TRPUndoList> fresh{Create<TRPUndoList>(from->FRPData)};
     fresh->Limit = final ? 0 : limit;
