@@ -9,7 +9,12 @@ source "$root/tools/build-env.sh"
 "$root/tools/build.sh" win64 -- ZelmoTranslatorPro
 
 export WINEPREFIX=$ZELMO_BUILD/run-wineprefix
-[ -f "$WINEPREFIX/system.reg" ] || "$root/tools/wine-prefix.sh" "$WINEPREFIX"
+# Made again when the script that makes it has changed since (its fonts, say), as the tests' prefixes are.
+made_by=$(sha256sum <"$root/tools/wine-prefix.sh")
+if [ ! -f "$WINEPREFIX/system.reg" ] || [ "$(cat "$WINEPREFIX/made-by" 2>/dev/null)" != "$made_by" ]; then
+  "$root/tools/wine-prefix.sh" "$WINEPREFIX"
+  echo "$made_by" >"$WINEPREFIX/made-by"
+fi
 : "${DISPLAY:?no display: run this from a desktop session (or under xvfb-run)}"
 cd "$ZELMO_BUILD/win64/app"
 exec /usr/lib/wine/wine64 ./ZelmoTranslatorPro.exe

@@ -23,17 +23,22 @@ reg 'HKCU\Software\Wine' /v Version /d win10
 reg 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' /v ThemeActive /d 0
 reg 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96
 reg 'HKCU\Control Panel\Desktop' /v FontSmoothing /d 0
-# Fonts fall back for the scripts they lack, as Windows links its fonts: to a CJK font for Chinese and
-# Japanese, then to DejaVu Sans for Arabic and symbols (Windows' own Tahoma and Arial hold Arabic). Arial is
-# Liberation Sans here, and Wine looks links up by the family it found: a link named Arial would make
-# Arial its first linked font instead. Wine 8 follows the links only where it draws text character by
-# character: it joins and orders Arabic with the selected font alone, so Arabic in Arial (which Liberation
-# Sans lacks) shows letter by letter from left to right, and it draws each UTF-16 unit on its own, so a
-# character beyond U+FFFF, an emoji, shows as two boxes whatever the fonts hold. No font link mends either.
+# Arial, the face of the panes' text, is DejaVu Sans, which holds Arabic and Hebrew beside Latin, Greek
+# and Cyrillic, as Windows' own Arial does. Wine 8 joins and orders right-to-left text with the selected
+# font alone: with Liberation Sans, which Wine picks for Arial otherwise and which has neither script,
+# Arabic showed as isolated letters (right to left, but unjoined) and Hebrew as boxes, whatever the links
+# below hold. Wine takes a replacement only for a family that no installed font names, as none names Arial.
+reg 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'DejaVu Sans'
+# Fonts fall back for the other scripts they lack, as Windows links its fonts: to a CJK font for Chinese
+# and Japanese, then to DejaVu Sans for Arabic and symbols (Windows' own Tahoma holds Arabic). Wine looks
+# links up by the family it found: a link named Arial would make Arial its first linked font instead.
+# Wine 8 follows the links only where it draws text character by character, and it draws each UTF-16 unit
+# on its own, so a character beyond U+FFFF, an emoji, shows as two boxes whatever the fonts hold.
 links='wqy-microhei.ttc,WenQuanYi Micro Hei\0DejaVuSans.ttf,DejaVu Sans'
 for family in Tahoma 'Liberation Sans'; do
   reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$family" /t REG_MULTI_SZ /d "$links"
 done
+reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v 'DejaVu Sans' /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei'
 reg 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N
 # A test program that crashes ends at once with the exception's code, after Wine's line naming the fault
 # and its address: the debugger Wine starts by default opens a dialog on the test display that waits for a
