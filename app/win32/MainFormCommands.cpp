@@ -112,13 +112,14 @@ void TfrmMain::btnPrintClick(TObject*) {
 void TfrmMain::btnSwapClick(TObject*) {
   const WideString source = GetPaneText(E1);
   const WideString result = GetPaneText(E2);
-  SetPaneText(E2, source);
-  SetPaneText(E1, result);
   const AnsiString from = SelectedLanguageCode(cmbFromLang);
   const AnsiString to = SelectedLanguageCode(cmbToLang);
   if (!to.empty()) SelectLanguage(cmbFromLang, to);
   // Detection has no place in the target list: with it, the target stays.
   if (!from.empty() && from != "auto") SelectLanguage(cmbToLang, from);
+  // After the languages: each pane's lines take the direction of its new language.
+  SetPaneText(E2, source);
+  SetPaneText(E1, result);
 }
 
 void TfrmMain::labHelpClick(TObject* sender) {

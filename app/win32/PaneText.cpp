@@ -1,5 +1,7 @@
 // The panes' text as the commands read and write it: one line per line of the pane, one paragraph per
-// line.
+// line, each in the direction it reads in.
+#include "app/TextDirection.h"
+#include "app/win32/LanguageLists.h"
 #include "app/win32/MainForm.h"
 #include "richtext/layout/ControlData.h"
 #include "richtext/layout/win32/RichPane.h"
@@ -12,9 +14,20 @@
 namespace tk {
 
 namespace {
-// The new item of AddTextWTag: text style 0, a new paragraph of paragraph style 0, tag 0.
+// The panes' paragraph styles (the form's RPStyle1): the plain one, and the one of a paragraph that reads
+// right to left, aligned to the right.
+constexpr Longint kLeftToRightPara = 0;
+constexpr Longint kRightToLeftPara = 2;
+
+// Without a direction a right-to-left line would show its runs of Latin words and digits in the wrong
+// order, and a selection in it where the characters are not.
+Longint ParaStyleOf(std::u16string_view line, const AnsiString& language) {
+  return ReadsRightToLeft(line, language) ? kRightToLeftPara : kLeftToRightPara;
+}
+
+// The new item of AddTextWTag: text style 0, a new paragraph of the line's direction, tag 0.
 void AddLine(TCustomRichPane* pane, std::u16string_view line) {
-  pane->AddTextWTag(u"", 0, 0, TRPTag());
+  pane->AddTextWTag(u"", 0, ParaStyleOf(line, {}), TRPTag());
   pane->SetItemTextW(pane->GetItemCount() - 1, line);
 }
 
@@ -57,10 +70,15 @@ void TfrmMain::SetPaneText(TCustomRichPane* pane, const WideString& text) {
   // Split in code, not by the hidden memo: no line is too long for it, and a lone LF or CR ends a line
   // as CR LF does. A TAB becomes the pane's tab item, which advances to the next tab stop (in a text item
   // it would be drawn as a missing glyph) and is copied as a TAB again.
+  // A line reads right to left in a pane of such a language, else as its first letter does.
+  const AnsiString language = SelectedLanguageCode(pane == E2 ? cmbToLang : cmbFromLang);
   TUniStringList lines;
   lines.SetText(text);
   pane->Clear();
-  for (int i = 0; i < lines.Count(); ++i) pane->AddTextBlockW(lines.Strings(i), 0, 0, 0);
+  for (int i = 0; i < lines.Count(); ++i) {
+    const Longint para = ParaStyleOf(lines.Strings(i), language);
+    pane->AddTextBlockW(lines.Strings(i), 0, para, para);
+  }
   pane->Format();
 }
 

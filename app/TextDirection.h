@@ -1,0 +1,16 @@
+// The direction a paragraph of a pane reads in: right to left for the languages written so, and for text
+// whose first letter is of such a script whatever language the pane names.
+#pragma once
+
+#include <string_view>
+
+#include "toolkit/base/Types.h"
+
+namespace tk {
+
+// Whether `paragraph` reads right to left in a pane of `languageCode` ("auto" or empty when unknown): the
+// language is Arabic, Persian, Hebrew, Urdu or Yiddish (with or without a region), or the paragraph's first
+// letter with a direction of its own is right to left.
+bool ReadsRightToLeft(std::u16string_view paragraph, const AnsiString& languageCode);
+
+}  // namespace tk
