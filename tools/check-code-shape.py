@@ -369,10 +369,46 @@ def parameter_names(header):
     return names
 
 
+# The language's own words and the standard types, which a body's shape keeps as they are.
+CPP_WORDS = frozenset("""alignas alignof and auto bool break case catch char char16_t char32_t char8_t class const
+constexpr const_cast continue decltype default delete do double dynamic_cast else enum explicit extern false
+float for friend goto if inline int long mutable namespace new noexcept not nullptr operator or private
+protected public return short signed sizeof static static_assert static_cast struct switch template this throw
+true try typedef typename union unsigned using virtual void volatile wchar_t while std size_t""".split())
+TYPE_WORDS = frozenset("auto bool char char16_t double float int long short signed unsigned size_t".split())
+IDENTIFIER = re.compile(r"[A-Za-z_]\w*$")
+
+
+def declared_locals(tokens):
+    """The names a body declares: a name after a type (a word, `>`, `*` or `&`) and before `=`, `;`, `{`,
+    `(`, `,`, `[` or a range-for's `:`."""
+    names = set()
+    for k in range(1, len(tokens) - 1):
+        t, before, after = tokens[k], tokens[k - 1], tokens[k + 1]
+        if not IDENTIFIER.match(t) or t in CPP_WORDS:
+            continue
+        typed = before in (">", "*", "&") or before in TYPE_WORDS or (
+            IDENTIFIER.match(before) is not None and before not in CPP_WORDS)
+        closes = after in (";", "{", "(", ",", "[") or (after == "=" and tokens[k + 2:k + 3] != ["="]) or (
+            after == ":" and tokens[k + 2:k + 3] != [":"])
+        if typed and closes:
+            names.add(t)
+    return names
+
+
 def body_shape(header, body):
-    """The body's tokens with its parameters numbered, so that a copy with renamed parameters matches."""
-    numbers = {name: f"${n}" for n, name in enumerate(parameter_names(header))}
-    return tuple(numbers.get(t, t) for t in TOKEN.findall(body))
+    """The body's tokens with its parameters and the locals it declares numbered, so that a copy with
+    renamed names matches."""
+    tokens = TOKEN.findall(body)
+    names = parameter_names(header)
+    numbers = {name: f"${n}" for n, name in enumerate(names)}
+    for name in sorted(declared_locals(tokens) - set(names), key=tokens.index):
+        numbers[name] = f"${len(numbers)}"
+    shape = []
+    for k, t in enumerate(tokens):
+        member = "".join(tokens[max(k - 2, 0):k]).endswith((".", "->", "::"))
+        shape.append(t if member else numbers.get(t, t))
+    return tuple(shape)
 
 
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
@@ -394,12 +430,16 @@ def copied_helpers(sources):
         for opening, close, header, local in functions_of(code):
             # The blanked code keeps every offset: its literals are read back from the text.
             shape = body_shape(header, COMMENT.sub(" ", text[opening + 1:close]))
-            if len(shape) >= MIN_COPY_TOKENS:
+            # A body that keeps state of its own (a static local: a registry, a counter) is one object,
+            # not logic another function could lend.
+            if len(shape) >= MIN_COPY_TOKENS and "static" not in shape:
                 line = code.count("\n", 0, opening) + 1
                 by_shape.setdefault(shape, []).append((path, line, function_name(header), local))
     faults = []
     for same in by_shape.values():
         if len(same) > 1 and any(local for *_, local in same):
+            # The one to call: a function other files can reach, before the file-local copies of it.
+            same.sort(key=lambda f: f[3])
             first = same[0]
             for path, line, name, local in same[1:]:
                 faults.append(f"{path}:{line}: {name} has the body of {first[2]} ({first[0]}:{first[1]}): "

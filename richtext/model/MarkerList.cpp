@@ -7,7 +7,6 @@
 #include "richtext/model/RPFFormat.h"
 #include "richtext/model/RPHex.h"
 #include "richtext/model/RPStyle.h"
-#include "toolkit/base/Endian.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/MemoryStream.h"
 
@@ -22,12 +21,6 @@ const char* const SBadMarkerRecord = "Invalid list marker data";
 
 // Counters grow by one up to MaxInt and stay there.
 Longint Next(Longint n) { return n == std::numeric_limits<Longint>::max() ? n : n + 1; }
-
-Longint ReadInt(TStream* stream) {
-  Byte b[4];
-  stream->ReadBuffer(b, 4);
-  return static_cast<Longint>(LoadU32LE(b));
-}
 
 }  // namespace
 
@@ -111,21 +104,21 @@ void TRPMarkerList::SaveToStream(TStream* stream, int count, bool withSize) {
 
 void TRPMarkerList::LoadFromStream(TStream* stream, TCustomRPData* rpData, bool withSize) {
   Clear();
-  if (withSize) ReadInt(stream);
-  ReadInt(stream);
-  const Longint count = ReadInt(stream);
+  if (withSize) ReadRPFInt(stream);
+  ReadRPFInt(stream);
+  const Longint count = ReadRPFInt(stream);
   // The count comes from the document: it must describe records that are really there before any room
   // is reserved for them.
   const Int64 remaining = stream->Size() - stream->Position();
   if (count < 0 || Int64{count} * kRecordSize > remaining) throw EReadError(SBadMarkerRecord);
   SetCapacity(count);
   for (Longint i = 0; i < count; ++i) {
-    const Longint listNo = ReadInt(stream);
-    const Longint level = ReadInt(stream);
+    const Longint listNo = ReadRPFInt(stream);
+    const Longint level = ReadRPFInt(stream);
     Byte reset = 0;
     stream->ReadBuffer(&reset, 1);
-    const Longint startFrom = ReadInt(stream);
-    const Longint counter = ReadInt(stream);
+    const Longint startFrom = ReadRPFInt(stream);
+    const Longint counter = ReadRPFInt(stream);
     TRPMarkerItemInfo* m = TRPMarkerItemInfo::CreateEx(rpData, listNo, level, startFrom, reset != 0);
     m->Counter = counter;
     Add(m);

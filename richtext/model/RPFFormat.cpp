@@ -52,6 +52,12 @@ void WriteRPFInt(TStream* stream, Longint v) {
   stream->WriteBuffer(b, 4);
 }
 
+Longint ReadRPFInt(TStream* stream) {
+  Byte b[4];
+  stream->ReadBuffer(b, 4);
+  return static_cast<Longint>(LoadU32LE(b));
+}
+
 void WriteRPFBinaryBlock(TStream* stream, std::string_view bytes) {
   Byte len[4];
   StoreU32LE(len, static_cast<Cardinal>(bytes.size()));

@@ -112,6 +112,7 @@ void WriteRPFTextLine(TStream* stream, std::string_view text, bool unicode, bool
 
 // A 32-bit little-endian integer, as the binary records hold their numbers.
 void WriteRPFInt(TStream* stream, Longint v);
+Longint ReadRPFInt(TStream* stream);
 // A binary block: its 32-bit little-endian length, then the bytes.
 void WriteRPFBinaryBlock(TStream* stream, std::string_view bytes);
 

@@ -4,6 +4,7 @@
 #include "richtext/model/RPFFormat.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/SharedRoutines.h"
+#include "richtext/model/StyleIni.h"
 #include "richtext/model/UnicodeText.h"
 #include "toolkit/rtl/AnsiStrings.h"
 #include "toolkit/rtl/Stream.h"
@@ -18,12 +19,8 @@ AnsiString Fmt(const char* format, long long value) {
   return buf;
 }
 
-AnsiString Fmt(const char* format, const AnsiString& value) {
-  AnsiString out(format);
-  const size_t p = out.find("%s");
-  if (p != AnsiString::npos) out.replace(p, 2, value);
-  return out;
-}
+// The one "%s" of a format filled, as the INI keys are.
+AnsiString Fmt(const char* format, const AnsiString& value) { return IniKey(format, value); }
 
 AnsiString FontFamily(const AnsiString& name, bool utf8) {
   if (AnsiCompareText(name, "Symbol") == 0) return "'Arial Unicode MS', 'Lucida Sans Unicode', 'Arial'";

@@ -7,7 +7,6 @@
 #include "richtext/model/CustomRPData.h"
 #include "richtext/model/RPFFormat.h"
 #include "richtext/model/RichPaneError.h"
-#include "toolkit/base/Endian.h"
 #include "toolkit/classes/Filer.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/Stream.h"
@@ -22,15 +21,9 @@ const char* const SBackgroundImageUnknown = "Background picture of an unknown fo
 // The longest picture class name read: picture class names are short, a longer one is damage.
 constexpr Longint kMaxClassNameLength = 64;
 
-Longint ReadLength(TStream* stream) {
-  Byte bytes[4];
-  stream->ReadBuffer(bytes, 4);
-  return static_cast<Longint>(LoadU32LE(bytes));
-}
-
 // Length-prefixed bytes, at most `limit` of them and never past the stream's end.
 AnsiString ReadCounted(TStream* stream, Int64 limit) {
-  const Longint length = ReadLength(stream);
+  const Longint length = ReadRPFInt(stream);
   if (length < 0 || length > limit || length > stream->Size() - stream->Position())
     throw ERichPaneError(SBackgroundImageUnreadable);
   AnsiString bytes(static_cast<size_t>(length), '\0');

@@ -209,6 +209,19 @@ class CopiedHelpers(unittest.TestCase):
         ("a body too short to tell", {"lib/A.cpp": "static int Get() { return 1; }\n",
                                       "lib/B.cpp": "static int Get() { return 1; }\n"}, []),
         ("tests are left to themselves", {"lib/tests/A_test.cpp": NARROW, "lib/tests/B_test.cpp": NARROW}, []),
+        ("the copy renames its locals too",
+         {"lib/A.cpp": NARROW, "lib/B.cpp": NARROW.replace("out", "bytes").replace("char16_t c", "char16_t u")
+          .replace("(c)", "(u)").replace("Narrow", "ToBytes")},
+         ["ToBytes"]),
+        ("the function other files call is the original, wherever its file sorts",
+         {"lib/A.cpp": NARROW.replace("Narrow", "CopyOfNarrow"),
+          "lib/B.cpp": NARROW.replace("namespace {", "namespace b {")},
+         ["CopyOfNarrow"]),
+        ("registries of their own are no copies",
+         {"lib/A.cpp": "namespace {\nTOwners& Children() {\n  static auto& children = *new TOwners;\n"
+                       "  return children;\n}\n}  // namespace\n",
+          "lib/B.cpp": "namespace {\nTOwners& Controls() {\n  static auto& controls = *new TOwners;\n"
+                       "  return controls;\n}\n}  // namespace\n"}, []),
     ]
 
     def test_cases(self):
