@@ -25,18 +25,18 @@ bool IsRightToLeftLanguage(const AnsiString& languageCode) {
 }  // namespace
 
 bool ReadsRightToLeft(std::u16string_view paragraph, const AnsiString& languageCode) {
-  if (IsRightToLeftLanguage(languageCode)) return true;
+  platform::TCharDirection first = platform::TCharDirection::Other;
+  bool rightToLeft = false, leftToRight = false;
   for (char16_t c : paragraph) {
-    switch (platform::GetCharDirection(kUserLocale, c)) {
-      case platform::TCharDirection::RightToLeft:
-        return true;
-      case platform::TCharDirection::LeftToRight:
-        return false;
-      case platform::TCharDirection::Other:
-        break;
-    }
+    const platform::TCharDirection direction = platform::GetCharDirection(kUserLocale, c);
+    if (first == platform::TCharDirection::Other) first = direction;
+    rightToLeft = rightToLeft || direction == platform::TCharDirection::RightToLeft;
+    leftToRight = leftToRight || direction == platform::TCharDirection::LeftToRight;
   }
-  return false;
+  // A pane of a right-to-left language keeps a line of left-to-right letters alone (a source text swapped
+  // into it, a word the service left as it was) reading left to right.
+  if (IsRightToLeftLanguage(languageCode)) return rightToLeft || !leftToRight;
+  return first == platform::TCharDirection::RightToLeft;
 }
 
 }  // namespace tk

@@ -9,8 +9,9 @@
 namespace tk {
 
 // Whether `paragraph` reads right to left in a pane of `languageCode` ("auto" or empty when unknown): the
-// language is Arabic, Persian, Hebrew, Urdu or Yiddish (with or without a region), or the paragraph's first
-// letter with a direction of its own is right to left.
+// language is Arabic, Persian, Hebrew, Urdu or Yiddish (with or without a region) and the paragraph holds a
+// right-to-left letter or no letter with a direction at all, or its first letter with a direction of its own
+// is right to left.
 bool ReadsRightToLeft(std::u16string_view paragraph, const AnsiString& languageCode);
 
 }  // namespace tk
