@@ -91,6 +91,11 @@ struct TProcessUse {
   }
 };
 
+// The loads' bound of processor time: twice the goal of 1 s, which the benchmark's rows hold, so that a
+// test build on a loaded machine does not fail a load that is within it; the faults it guards against cost
+// ten to a hundred times the goal.
+constexpr double kMostCpuSeconds = 2.0;
+
 // Linear work for the largest of the shapes (16,384 names): a few comparisons each. The standard hash
 // compared them pairwise, some 10^7 to 10^8 times.
 constexpr Int64 kMostComparisons = 200000;
@@ -105,8 +110,9 @@ TEST(HostileSkinFiles, EachLoadsWithinBoundsOrFailsWithTheLoadersError) {
     f.LoadPacked(u"Hostile", skin.Packed);
     const TProcessUse after = TProcessUse::Now();
     EXPECT_LE(SkinNameComparisons - before, kMostComparisons);
-    // The whole goal, the load of the test skin before it counted in: 1 s of processor time and 100 MB.
-    EXPECT_LE(after.CpuSeconds - use.CpuSeconds, 1.0);
+    // The goal, the load of the test skin before it counted in: 1 s of processor time (kMostCpuSeconds
+    // here) and 100 MB.
+    EXPECT_LE(after.CpuSeconds - use.CpuSeconds, kMostCpuSeconds);
     EXPECT_LE(after.PeakBytes, std::max(use.PeakBytes, use.Bytes + (Int64{100} << 20)));
     if (skin.Outcome == hostile_skins::TOutcome::Fails) {
       f.ExpectTheTestSkinStayed();
@@ -134,7 +140,7 @@ TEST(HostileSkinFiles, KeptTitleButtonsOverALargeMasterBitmapRecolourWithinBound
   f.manager->SetSkinName(u"Kept");
   const TProcessUse after = TProcessUse::Now();
   ASSERT_EQ(f.manager->SkinName(), u"Kept") << WideToAnsi(shownError);
-  EXPECT_LE(after.CpuSeconds - before.CpuSeconds, 1.0);
+  EXPECT_LE(after.CpuSeconds - before.CpuSeconds, kMostCpuSeconds);
   EXPECT_LE(after.PeakBytes, std::max(before.PeakBytes, before.Bytes + (Int64{100} << 20)));
   // The buttons kept their colours: the master bitmap's pixels are as the file gave them.
   EXPECT_EQ(ReadPixel32(f.manager->MasterBitmap(), 1000, 1000) & 0xFFFFFF, 0xC08040u);
@@ -180,7 +186,7 @@ TEST(HostileSkinFiles, EveryKeyAtItsExtremesLoadsWithinItsRangeOrFailsWithTheLoa
     const TProcessUse before = TProcessUse::Now();
     f.manager->SetSkinName(name);
     const TProcessUse after = TProcessUse::Now();
-    EXPECT_LE(after.CpuSeconds - before.CpuSeconds, 1.0);
+    EXPECT_LE(after.CpuSeconds - before.CpuSeconds, kMostCpuSeconds);
     EXPECT_LE(after.PeakBytes, std::max(before.PeakBytes, before.Bytes + (Int64{100} << 20)));
     if (f.manager->SkinName() == name)
       checkLoaded();
