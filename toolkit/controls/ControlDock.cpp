@@ -1,9 +1,12 @@
 // TControl as a dock client: docking it, floating it, and telling its host what happens to it.
 #include "toolkit/controls/Control.h"
+#include "toolkit/controls/ControlRef.h"
 #include "toolkit/controls/DockObject.h"
 #include "toolkit/controls/FloatingDockForm.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/WinControl.h"
+#include "toolkit/rtl/Exceptions.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
@@ -19,9 +22,18 @@ bool TControl::ManualDock(TWinControl* site, TControl* dropControl, TAlign contr
     return ManualFloat(r);
   }
   if (site == FHostDockSite) return true;
+  // Refused before anything changes: a dock that failed halfway would leave the client listed by a site
+  // it does not stand in.
+  for (TWinControl* p = site; p; p = p->Parent())
+    if (p == this) throw EInvalidOperation(SControlParentSetToSelf);
+  // OnUnDock may free the client, the site or the control to dock beside: the dock ends then.
+  TControlPtr<TControl> self(this);
+  TControlPtr<TWinControl> target(site);
+  TControlPtr<TControl> beside(dropControl);
   if (FHostDockSite && !FHostDockSite->DoUnDock(site, this)) return false;
+  if (!self || !target) return false;
   TDragDockObject source(this);
-  source.DropOnControl = dropControl;
+  source.DropOnControl = beside.Get();
   source.DropAlign = controlSide;
   source.DragTarget = site;
   site->DockDrop(&source, 0, 0);
@@ -29,7 +41,9 @@ bool TControl::ManualDock(TWinControl* site, TControl* dropControl, TAlign contr
 }
 
 bool TControl::ManualFloat(const TRect& screenPos) {
+  TControlPtr<TControl> self(this);
   if (FHostDockSite && !FHostDockSite->DoUnDock(nullptr, this)) return false;
+  if (!self) return false;
   TDragDockObject source(this);
   source.DockRect = screenPos;
   Perform(CM_FLOAT, 0, reinterpret_cast<LPARAM>(&source));
@@ -55,7 +69,8 @@ void TControl::CMFloat(TMessage& message) {
 
 void TControl::Dock(TWinControl* site, const TRect& screenRect) {
   if (site == FHostDockSite && site) return;
-  if (site && Floating()) {
+  // The size it takes again when it floats: the one it has before its first dock, floating or not.
+  if (site && (Floating() || !FHostDockSite)) {
     FUndockWidth = FWidth;
     FUndockHeight = FHeight;
   }
@@ -64,8 +79,11 @@ void TControl::Dock(TWinControl* site, const TRect& screenRect) {
   if (!site) {
     // A form floats as itself, a top-level window again at the place asked.
     SetParent(nullptr);
+    // Shown again as a window of its own even when a handler of its new size raises.
+    ScopeGuard show([&] {
+      if (win) win->UpdateControlState();
+    });
     SetBounds(screenRect.Left, screenRect.Top, RectWidth(screenRect), RectHeight(screenRect));
-    if (win) win->UpdateControlState();
     return;
   }
   // A top-level window becomes a child window: it is made again under its new parent.

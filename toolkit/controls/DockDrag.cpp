@@ -1,4 +1,5 @@
 // Following the mouse with a dock outline, finding the site under it, docking or floating at the end.
+// Every handler may free the client or the site: each is asked again after every call out.
 #include "toolkit/controls/DockDrag.h"
 
 #include "toolkit/controls/DockTree.h"
@@ -22,26 +23,37 @@ TWinControl* ControlOfWindow(HWND wnd) {
   return nullptr;
 }
 
+// Inverts a frame `width` wide along the inside of `r` on the screen; twice leaves it as it was.
+void InvertFrame(const TRect& r, int width) {
+  HDC dc = GetDCEx(nullptr, nullptr, DCX_CACHE | DCX_LOCKWINDOWUPDATE);
+  if (!dc) dc = GetDC(nullptr);
+  HBRUSH brush = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+  const HGDIOBJ old = SelectObject(dc, brush);
+  PatBlt(dc, r.Left, r.Top, RectWidth(r), width, PATINVERT);
+  PatBlt(dc, r.Left, r.Bottom - width, RectWidth(r), width, PATINVERT);
+  PatBlt(dc, r.Left, r.Top + width, width, RectHeight(r) - 2 * width, PATINVERT);
+  PatBlt(dc, r.Right - width, r.Top + width, width, RectHeight(r) - 2 * width, PATINVERT);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+}
+
 }  // namespace
 
-TDockDrag::TDockDrag(TControl* client) {
+TDockDrag::TDockDrag(TControl* client, TPoint pressed) : FClient(client) {
   TDragObject* given = nullptr;
   client->DoStartDock(given);
   FObject.reset(dynamic_cast<TDragDockObject*>(given));
   if (!FObject) FObject = std::make_unique<TDragDockObject>();
+  if (!FClient) return;
   FObject->SetControl(client);
   FObject->DockRect = ScreenRectOf(client);
-  POINT p;
-  GetCursorPos(&p);
-  FGrabOffset = {p.x - FObject->DockRect.Left, p.y - FObject->DockRect.Top};
+  FGrabOffset = {pressed.X - FObject->DockRect.Left, pressed.Y - FObject->DockRect.Top};
 }
 
-TDockDrag::~TDockDrag() {
-  if (FOutlineShown) DrawOutline();
-}
+TDockDrag::~TDockDrag() { HideOutline(); }
 
 TWinControl* TDockDrag::FindSite(TPoint screen) {
-  TControl* client = FObject->Control();
+  TControl* client = FClient.Get();
   auto* clientWin = dynamic_cast<TWinControl*>(client);
   const POINT p{screen.X, screen.Y};
   // The topmost window under the mouse decides; the client's own floating window is looked through.
@@ -64,7 +76,9 @@ TWinControl* TDockDrag::FindSite(TPoint screen) {
       if (c == client || (clientWin && clientWin->ContainsControl(c)) || !c->DockSite()) continue;
       TRect influence;
       bool canDock = true;
+      TControlPtr<TWinControl> asked(c);
       c->GetSiteInfo(client, influence, screen, canDock);
+      if (!asked || !FClient) return nullptr;
       if (canDock && PtInRect(influence, screen)) return c;
     }
     return nullptr;
@@ -72,95 +86,115 @@ TWinControl* TDockDrag::FindSite(TPoint screen) {
   return nullptr;
 }
 
+void TDockDrag::LeaveSite(TPoint screen) {
+  TWinControl* site = FSite.Get();
+  FSite.Reset();
+  if (!site) return;
+  const TPoint local = site->ScreenToClient(screen);
+  bool ignored = false;
+  site->DockOver(FObject.get(), local.X, local.Y, dsDragLeave, ignored);
+}
+
 void TDockDrag::Move(TPoint screen) {
+  // No outline stands while handlers run: one that moves or paints a window would tear the inverted
+  // frame, and one that raises would leave it behind.
+  HideOutline();
+  if (!FClient) return;
   FObject->DragPos = screen;
-  TWinControl* site = FindSite(screen);
-  if (FSite && site != FSite) {
-    const TPoint local = FSite->ScreenToClient(screen);
-    bool ignored = false;
-    FSite->DockOver(FObject.get(), local.X, local.Y, dsDragLeave, ignored);
-  }
-  const TDragState state = site == FSite ? dsDragMove : dsDragEnter;
-  TControl* client = FObject->Control();
+  TControlPtr<TWinControl> site(FindSite(screen));
+  if (!FClient) return;
+  const bool same = site && site.Get() == FSite.Get();
+  if (!same) LeaveSite(screen);
+  if (!FClient) return;
+  FSite.Reset();
+  TControl* client = FClient.Get();
   TRect rect{screen.X - FGrabOffset.X, screen.Y - FGrabOffset.Y, 0, 0};
   rect.Right = rect.Left + client->UndockWidth();
   rect.Bottom = rect.Top + client->UndockHeight();
-  FSite = nullptr;
+  FObject->DragTarget = nullptr;
   if (site) {
     // By default the outline is the site's client area; OnDockOver may change it or refuse.
     TRect area = site->ClientRect();
     MapWindowPoints(site->Handle(), nullptr, reinterpret_cast<POINT*>(&area), 2);
-    const TRect floating = rect;
     FObject->DockRect = area;
-    FObject->DragTarget = site;
+    FObject->DragTarget = site.Get();
     const TPoint local = site->ScreenToClient(screen);
     bool accept = true;
-    site->DockOver(FObject.get(), local.X, local.Y, state, accept);
-    if (accept) {
-      FSite = site;
+    site->DockOver(FObject.get(), local.X, local.Y, same ? dsDragMove : dsDragEnter, accept);
+    if (!FClient) return;
+    if (site && accept) {
+      FSite.Reset(site.Get());
       rect = FObject->DockRect;
     } else {
-      rect = floating;
+      FObject->DragTarget = nullptr;
     }
   }
-  if (!FSite) FObject->DragTarget = nullptr;
-  if (FOutlineShown) DrawOutline();
   FObject->DockRect = rect;
-  DrawOutline();
+  ShowOutline(rect);
 }
 
-void TDockDrag::DrawOutline() {
-  HDC dc = GetDCEx(nullptr, nullptr, DCX_CACHE | DCX_LOCKWINDOWUPDATE);
-  if (!dc) dc = GetDC(nullptr);
-  const TRect& r = FObject->DockRect;
-  const int w = FObject->FrameWidth;
-  HBRUSH brush = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
-  const HGDIOBJ old = SelectObject(dc, brush);
-  PatBlt(dc, r.Left, r.Top, RectWidth(r), w, PATINVERT);
-  PatBlt(dc, r.Left, r.Bottom - w, RectWidth(r), w, PATINVERT);
-  PatBlt(dc, r.Left, r.Top + w, w, RectHeight(r) - 2 * w, PATINVERT);
-  PatBlt(dc, r.Right - w, r.Top + w, w, RectHeight(r) - 2 * w, PATINVERT);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  FOutlineShown = !FOutlineShown;
+void TDockDrag::ShowOutline(const TRect& rect) {
+  HideOutline();
+  FOutline = rect;
+  FOutlineWidth = FObject->FrameWidth;
+  InvertFrame(FOutline, FOutlineWidth);
+  FOutlineShown = true;
+}
+
+void TDockDrag::HideOutline() {
+  if (!FOutlineShown) return;
+  InvertFrame(FOutline, FOutlineWidth);
+  FOutlineShown = false;
 }
 
 void TDockDrag::Finish(bool drop) {
-  if (FOutlineShown) DrawOutline();
-  TControl* client = FObject->Control();
-  TWinControl* site = FSite;
-  FSite = nullptr;
+  HideOutline();
+  if (!FClient) return;
   const TPoint at = FObject->DragPos;
-  if (site) {
-    const TPoint local = site->ScreenToClient(at);
-    bool ignored = false;
-    site->DockOver(FObject.get(), local.X, local.Y, dsDragLeave, ignored);
-  }
+  TControlPtr<TWinControl> site(FSite.Get());
+  LeaveSite(at);
+  if (!FClient) return;
   if (!drop) {
     FObject->Cancelling = true;
-    client->DoEndDock(nullptr, 0, 0);
+    FClient->DoEndDock(nullptr, 0, 0);
     return;
   }
   if (site) {
-    TControl* beside = nullptr;
-    TAlign side = alNone;
-    if (TDockTree* manager = site->DockManager()) {
-      const TPoint local = site->ScreenToClient(at);
-      for (int i = 0; i < site->DockClientCount() && !beside; ++i) {
-        TControl* other = site->DockClients(i);
-        const TRect zone = manager->ZoneRect(other);
-        if (other == client || !PtInRect(zone, local)) continue;
-        beside = other;
-        side = local.X < (zone.Left + zone.Right) / 2 ? alLeft : alRight;
-      }
-    }
-    if (client->HostDockSite() != site) client->ManualDock(site, beside, side);
-    const TPoint local = site->ScreenToClient(at);
-    client->DoEndDock(site, local.X, local.Y);
+    DockInto(site.Get(), at);
     return;
   }
-  client->ManualFloat(FObject->DockRect);
-  client->DoEndDock(nullptr, at.X, at.Y);
+  FClient->ManualFloat(FObject->DockRect);
+  if (FClient) FClient->DoEndDock(nullptr, at.X, at.Y);
+}
+
+void TDockDrag::DockInto(TWinControl* target, TPoint screen) {
+  TControlPtr<TWinControl> site(target);
+  TControl* client = FClient.Get();
+  // Dropped on another client's zone, the client goes beside it, on the half of the zone it was let go on.
+  TControl* beside = nullptr;
+  TAlign side = alNone;
+  TDockTree* manager = site->DockManager();
+  if (manager) {
+    const TPoint local = site->ScreenToClient(screen);
+    for (int i = 0; i < site->DockClientCount() && !beside; ++i) {
+      TControl* other = site->DockClients(i);
+      const TRect zone = manager->ZoneRect(other);
+      if (other == client || !PtInRect(zone, local)) continue;
+      beside = other;
+      side = local.X < (zone.Left + zone.Right) / 2 ? alLeft : alRight;
+    }
+  }
+  if (client->HostDockSite() != site.Get())
+    client->ManualDock(site.Get(), beside, side);
+  else if (manager && beside)
+    manager->InsertControl(client, side, beside);
+  if (!FClient) return;
+  if (!site || FClient->HostDockSite() != site.Get()) {
+    FClient->DoEndDock(nullptr, 0, 0);
+    return;
+  }
+  const TPoint local = site->ScreenToClient(screen);
+  FClient->DoEndDock(site.Get(), local.X, local.Y);
 }
 
 }  // namespace tk

@@ -1,7 +1,9 @@
 // What docking moves about: the dock drag object (the client, the outline it would take and the site
-// that takes it) and the record a docked client's own messages travel in to its host (CM_DOCKNOTIFICATION).
+// that takes it), where a client docks from, and the record a docked client's own messages travel in to
+// its host (CM_DOCKNOTIFICATION).
 #pragma once
 
+#include "toolkit/controls/ControlRef.h"
 #include "toolkit/controls/DragObject.h"
 #include "toolkit/rtl/Rect.h"
 
@@ -33,6 +35,21 @@ class TDragDockObject : public TDragObject {
   // The client would float: no site takes it.
   bool Floating() const { return DragTarget == nullptr; }
 };
+
+// Where a client stood before a dock, taken as the dock begins: a dock that fails midway puts the client
+// back there (TWinControl::UndoDock).
+struct TDockOrigin {
+  explicit TDockOrigin(TControl* client);
+
+  TControlPtr<TControl> Client;
+  TControlPtr<TWinControl> Parent;  // nil: a top-level window, or no parent at all
+  TControlPtr<TWinControl> Host;    // the site it was docked in; nil for none
+  TRect Bounds;                     // in its parent
+  TRect ScreenRect;
+};
+
+// What a site shows for a docked client's text (a tab, a grabber): one line, up to the first line break.
+inline WideString DockCaption(const WideString& text) { return text.substr(0, text.find_first_of(u"\r\n")); }
 
 // LParam of CM_DOCKNOTIFICATION (WParam: the client): the message the client itself received.
 struct TDockNotifyRec {

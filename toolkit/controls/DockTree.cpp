@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "toolkit/controls/DragObject.h"
+#include "toolkit/controls/DockObject.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/WinControl.h"
 #include "toolkit/rtl/ScopeGuard.h"
@@ -20,7 +20,8 @@ const TDockTree::TZone* TDockTree::ZoneOf(TControl* client) const {
 }
 
 void TDockTree::InsertControl(TControl* client, TAlign insertAt, TControl* dropControl) {
-  if (ZoneOf(client)) return;
+  if (client == dropControl) return;
+  std::erase_if(FZones, [&](const TZone& z) { return z.Client == client; });
   auto at =
       std::find_if(FZones.begin(), FZones.end(), [&](const TZone& z) { return z.Client == dropControl; });
   const bool before = insertAt == alLeft || insertAt == alTop;
@@ -97,7 +98,7 @@ void TDockTree::PaintSite(HDC dc) {
     FillRect(dc, AsRECT(g), GetSysColorBrush(COLOR_ACTIVECAPTION));
     DrawEdge(dc, AsRECT(g), BDR_RAISEDINNER, BF_RECT);
     TRect text{g.Left + 4, g.Top, g.Right - kGrabberSize, g.Bottom};
-    const WideString caption = z.Client->Caption();
+    const WideString caption = DockCaption(z.Client->Caption());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
     DrawTextW(dc, reinterpret_cast<LPCWSTR>(caption.c_str()), static_cast<int>(caption.size()), AsRECT(text),

@@ -24,7 +24,7 @@ class TDockTree {
   TDockTree& operator=(const TDockTree&) = delete;
 
   // Takes `client` into a zone of its own: before `dropControl` for alLeft or alTop, else after it
-  // (nil: at the end, or at the start for alLeft and alTop).
+  // (nil: at the end, or at the start for alLeft and alTop). A client in a zone already moves there.
   virtual void InsertControl(TControl* client, TAlign insertAt, TControl* dropControl);
   virtual void RemoveControl(TControl* client);
   // Lays the zones of the visible clients out in `area` (client coordinates of the site).

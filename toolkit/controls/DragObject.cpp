@@ -6,9 +6,11 @@
 #include <utility>
 
 #include "toolkit/controls/Control.h"
+#include "toolkit/controls/ControlRef.h"
 #include "toolkit/controls/DockDrag.h"
 #include "toolkit/controls/Screen.h"
 #include "toolkit/controls/WinControl.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
@@ -56,6 +58,7 @@ class TDragTracker : public TObject {
       dock->Finish(drop);
       return;
     }
+    if (!source) return;
     POINT p;
     GetCursorPos(&p);
     TControl* target = FTarget;
@@ -76,26 +79,35 @@ class TDragTracker : public TObject {
 
   void ControlDestroyed(TControl* control) {
     if (control == FTarget) FTarget = nullptr;
-    if (control == FSource) {
-      FSource = nullptr;
-      FStarted = false;
-      FObject.reset();
-      FDock.reset();
-      StopWatchingKeys();
-      if (GetCapture() == FWindow) ReleaseCapture();
-    }
+    if (control != FSource) return;
+    FSource = nullptr;
+    FStarted = false;
+    FObject.reset();
+    // A dock step running now (a handler of it frees the client) sees the client go and returns; the
+    // step's caller frees the dock then.
+    if (!FDockRunning) FDock.reset();
+    StopWatchingKeys();
+    if (GetCapture() == FWindow) ReleaseCapture();
   }
 
  private:
   void Start() {
     FStarted = true;
     if (FDocking) {
-      FDock = std::make_unique<TDockDrag>(FSource);
+      {
+        TemporaryChange<bool> running(FDockRunning, true);
+        FDock = std::make_unique<TDockDrag>(FSource, FStart);
+      }
+      if (FDock->Ended()) {
+        FDock.reset();
+        return;
+      }
       WatchKeys();
       Move();
       return;
     }
     FSource->DoStartDrag();
+    if (!FSource) return;
     FObject = std::make_unique<TDragObject>();
     FObject->SetControl(FSource);
     Move();
@@ -105,7 +117,11 @@ class TDragTracker : public TObject {
     POINT p;
     GetCursorPos(&p);
     if (FDock) {
-      FDock->Move({p.x, p.y});
+      {
+        TemporaryChange<bool> running(FDockRunning, true);
+        FDock->Move({p.x, p.y});
+      }
+      if (FDock->Ended()) FDock.reset();
       if (Screen) ::SetCursor(Screen->Cursors(crDefault));
       return;
     }
@@ -183,6 +199,7 @@ class TDragTracker : public TObject {
   TControl* FTarget = nullptr;  // borrowed
   std::unique_ptr<TDockDrag> FDock;
   bool FDocking = false;
+  bool FDockRunning = false;  // a step of FDock runs: a handler of it may free its client
   HHOOK FKeyHook = nullptr;
   std::unique_ptr<TDragObject> FObject;
   bool FStarted = false;
@@ -201,7 +218,10 @@ void BeginDock(TControl* control, bool immediate, int threshold) {
 }
 void End(bool drop) { TDragTracker::Instance().Finish(drop); }
 TControl* Source() { return TDragTracker::Instance().Source(); }
-void ControlDestroyed(TControl* control) { TDragTracker::Instance().ControlDestroyed(control); }
+void ControlDestroyed(TControl* control) {
+  TControlRef::ControlDestroyed(control);
+  TDragTracker::Instance().ControlDestroyed(control);
+}
 }  // namespace DragManager
 
 }  // namespace tk

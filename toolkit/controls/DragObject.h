@@ -35,7 +35,7 @@ void BeginDock(TControl* control, bool immediate, int threshold);
 void End(bool drop);
 // The control being dragged (or about to be); nil when none.
 TControl* Source();
-// A control is going: a drag of it, or over it, ends.
+// A control is going: a drag of it, or over it, ends, and the references to it (TControlRef) are cleared.
 void ControlDestroyed(TControl* control);
 }  // namespace DragManager
 

@@ -6,7 +6,8 @@
 namespace tk {
 
 TK_IMPLEMENT_CLASS(TFloatingDockForm, TCustomForm)
-TK_MESSAGES(TFloatingDockForm, TK_MESSAGE(CM_DOCKNOTIFICATION, CMDockNotification))
+TK_MESSAGES(TFloatingDockForm, TK_MESSAGE(CM_DOCKNOTIFICATION, CMDockNotification),
+            TK_MESSAGE(CM_VISIBLECHANGED, CMVisibleChanged), TK_MESSAGE(WM_NCLBUTTONDOWN, WMNCLButtonDown))
 
 TFloatingDockForm::TFloatingDockForm(TComponent* owner) : TCustomForm(owner, CreateNew) {
   SetBorderStyle(bsSizeToolWin);
@@ -51,6 +52,22 @@ void TFloatingDockForm::CMDockNotification(TMessage& message) {
     SetCaption(WideString(reinterpret_cast<const WideChar*>(notify->MsgLParam)));
   else if (notify->ClientMsg == CM_VISIBLECHANGED)
     SetVisible(notify->MsgWParam != 0);
+}
+
+void TFloatingDockForm::CMVisibleChanged(TMessage& message) {
+  Inherited(&ClassInfo, message);
+  if (message.WParam) return;
+  for (int i = DockClientCount() - 1; i >= 0; --i)
+    if (i < DockClientCount()) DockClients(i)->Hide();
+}
+
+void TFloatingDockForm::WMNCLButtonDown(TMessage& message) {
+  if (message.WParam != HTCAPTION || DockClientCount() != 1 || IsIconic(Handle())) {
+    Inherited(&ClassInfo, message);
+    return;
+  }
+  SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  DragManager::BeginDock(DockClients(0), /*immediate=*/false, -1);
 }
 
 }  // namespace tk

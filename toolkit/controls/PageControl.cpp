@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "toolkit/classes/Reader.h"
+#include "toolkit/controls/ControlRef.h"
 #include "toolkit/controls/DockObject.h"
 #include "toolkit/controls/DragObject.h"
 #include "toolkit/controls/Form.h"
@@ -16,9 +17,6 @@
 namespace tk {
 
 namespace {
-// A tab shows one line: a docked client's text up to its first line break.
-WideString FirstLine(const WideString& text) { return text.substr(0, text.find_first_of(u"\r\n")); }
-
 // Posted to a tab control whose change was refused, to put the selection back: some tab controls move
 // it on keyboard input whatever TCN_SELCHANGING answers.
 constexpr UINT CM_RESTORETAB = CM_BASE + 0x60;
@@ -564,23 +562,22 @@ void TPageControl::DoRemoveDockClient(TControl* client) {
 void TPageControl::CMDockClient(TMessage& message) {
   auto* source = reinterpret_cast<TDragDockObject*>(message.WParam);
   TControl* client = source->Control();
-  TRect before = client->BoundsRect();
-  if (client->Parent())
-    MapWindowPoints(client->Parent()->Handle(), nullptr, reinterpret_cast<POINT*>(&before), 2);
+  const TDockOrigin origin(client);
   message.Result = 0;
-  TTabSheet* active = FActivePage;
+  TControlPtr<TTabSheet> active(FActivePage);
   TTabSheet* sheet = CreateDockSheet();
+  TControlPtr<TTabSheet> made(sheet);
   FNewDockSheet = sheet;
   ScopeGuard release([&] { FNewDockSheet = nullptr; });
-  // The client is not freed with the sheet: it floats where it was.
+  // The client is not freed with the sheet: it leaves it first, then goes back where it stood.
   ScopeGuard failed([&] {
-    if (client->HostDockSite() == this) RemoveDockClient(client);
-    Free(sheet);
     FNewDockSheet = nullptr;
-    SetActivePage(active);
-    client->ManualFloat(before);
+    if (TControl* c = origin.Client.Get(); c && c->HostDockSite() == this) RemoveDockClient(c);
+    if (made) Free(made.Get());
+    SetActivePage(active.Get());
+    UndoDock(origin);
   });
-  if (dynamic_cast<TCustomForm*>(client)) sheet->SetCaption(FirstLine(client->Caption()));
+  if (dynamic_cast<TCustomForm*>(client)) sheet->SetCaption(DockCaption(client->Caption()));
   sheet->SetPageControl(this);
   client->Dock(this, source->DockRect);
   const bool visible = client->Visible();
@@ -602,7 +599,7 @@ void TPageControl::CMDockNotification(TMessage& message) {
   TTabSheet* page = GetPageFromDockClient(client);
   if (page && notify) {
     if (notify->ClientMsg == WM_SETTEXT && notify->MsgLParam)
-      page->SetCaption(FirstLine(WideString(reinterpret_cast<const WideChar*>(notify->MsgLParam))));
+      page->SetCaption(DockCaption(WideString(reinterpret_cast<const WideChar*>(notify->MsgLParam))));
     else if (notify->ClientMsg == CM_VISIBLECHANGED)
       page->SetTabVisible(notify->MsgWParam != 0);
   }

@@ -207,8 +207,9 @@ TWinControl::~TWinControl() {
   if (FDropTarget) FDropTarget->Release();
   while (!FControls.empty()) Free(FControls.back());
   ForgetDockClients();
-  if (FParent) FParent->RemoveControl(this);
+  // The site finds what it made for this client (a page control its sheet) by the parent: it goes first.
   if (FHostDockSite) FHostDockSite->RemoveDockClient(this);
+  if (FParent) FParent->RemoveControl(this);
 }
 
 // ---- the window

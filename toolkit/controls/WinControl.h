@@ -16,6 +16,7 @@ namespace tk {
 
 class TDockTree;
 class TDragDockObject;
+struct TDockOrigin;
 
 // What CreateWnd hands to CreateWindowExW; CreateParams fills it in.
 struct TCreateParams {
@@ -212,6 +213,8 @@ class TWinControl : public TControl {
   // Takes `client` out of the list, the docking manager and DoRemoveDockClient.
   void RemoveDockClient(TControl* client);
   void CMDockClient(TMessage& message);
+  // A dock into this site failed midway: the client leaves it and goes back where it stood.
+  void UndoDock(const TDockOrigin& origin);
   void CMUnDockClient(TMessage& message) {}
   // A docked client showed or hid: the docking manager lays the zones out again.
   void CMDockNotification(TMessage& message);

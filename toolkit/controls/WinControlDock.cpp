@@ -3,9 +3,11 @@
 
 #include "toolkit/controls/DockObject.h"
 #include "toolkit/controls/DockTree.h"
+#include "toolkit/controls/FloatingDockForm.h"
 #include "toolkit/controls/WinControl.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/List.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
@@ -91,7 +93,14 @@ void TWinControl::DockDrop(TDragDockObject* source, int x, int y) {
 
 bool TWinControl::DoUnDock(TWinControl* newTarget, TControl* client) {
   bool allow = true;
-  if (OnUnDock) OnUnDock(this, client, newTarget, allow);
+  if (OnUnDock) {
+    // The handler may free this site, the client or the new target: then nothing undocks.
+    TControlPtr<TWinControl> self(this);
+    TControlPtr<TControl> leaving(client);
+    TControlPtr<TWinControl> target(newTarget);
+    OnUnDock(this, client, newTarget, allow);
+    if (!self || !leaving || (newTarget && !target)) return false;
+  }
   if (allow) Perform(CM_UNDOCKCLIENT, reinterpret_cast<WPARAM>(newTarget), reinterpret_cast<LPARAM>(client));
   return allow;
 }
@@ -105,9 +114,36 @@ void TWinControl::CMDockClient(TMessage& message) {
     rect = ClientRect();
     MapWindowPoints(Handle(), nullptr, reinterpret_cast<POINT*>(&rect), 2);
   }
+  TDockOrigin origin(client);
+  ScopeGuard failed([&] { UndoDock(origin); });
   client->Dock(this, rect);
   if (FDockManager) FDockManager->InsertControl(client, source->DropAlign, source->DropOnControl);
+  failed.Dismiss();
   message.Result = 0;
+}
+
+void TWinControl::UndoDock(const TDockOrigin& origin) {
+  TControl* client = origin.Client.Get();
+  if (!client) return;
+  if (client->HostDockSite() == this) RemoveDockClient(client);
+  // A floating host frees itself once its client has left: the client floats on a new one there.
+  TWinControl* host = origin.Host.Get();
+  TWinControl* parent = origin.Parent.Get();
+  if (dynamic_cast<TFloatingDockForm*>(parent)) {
+    client->ManualFloat(origin.ScreenRect);
+    return;
+  }
+  if (host && host != this) {
+    client->ManualDock(host);
+    return;
+  }
+  if (!parent) {
+    client->Dock(nullptr, origin.Bounds);
+    return;
+  }
+  client->SetParent(parent);
+  client->SetBounds(origin.Bounds.Left, origin.Bounds.Top, RectWidth(origin.Bounds),
+                    RectHeight(origin.Bounds));
 }
 
 void TWinControl::CMDockNotification(TMessage& message) {

@@ -73,6 +73,22 @@ class Docking : public TFormTest {
     TFormTest::TearDown();
   }
 
+  // A panel of the form floated on a host of its own, in front.
+  TPanel* FloatAPanel() {
+    auto* panel = new TPanel(form_.get());
+    panel->SetCaption(u"panel");
+    panel->SetParent(form_.get());
+    panel->ManualFloat(Bounds(600, 400, 160, 90));
+    Pump(30);
+    if (panel->HostDockSite()) BringToForeground(panel->HostDockSite()->Handle());
+    return panel;
+  }
+  // The middle of a floating host's caption, from the top of the screen.
+  static int HostCaptionY(TWinControl* host) {
+    return ScreenRect(host->Handle(), false).Top + GetSystemMetrics(SM_CYFRAME) +
+           GetSystemMetrics(SM_CYSMCAPTION) / 2;
+  }
+
   TPageControl* pages_ = nullptr;
   TOwned<TForm> client_;
 };
@@ -181,7 +197,126 @@ TEST_F(Docking, AnUnDockHandlerMayKeepTheClient) {
   EXPECT_EQ(pages_->PageCount(), 1);
 }
 
-std::string At(const TPoint& p) { return std::to_string(p.X) + " " + std::to_string(p.Y); }
+// However a docked form goes, its sheet and tab go with it.
+TEST_F(Docking, ADockedFormTakesItsSheetAlongHoweverItIsFreed) {
+  struct TFreeOnClose {
+    void Close(TObject*, TCloseAction& action) { action = caFree; }
+  } freeOnClose;
+  struct Row {
+    const char* name;
+    std::function<void(TForm*)> free;
+  };
+  const Row rows[] = {
+      {"delete", [](TForm* f) { delete f; }},
+      {"Free", [](TForm* f) { Free(f); }},
+      {"Release", [](TForm* f) { f->Release(); }},
+      {"Close with caFree",
+       [&](TForm* f) {
+         f->OnClose = TCloseEvent(&freeOnClose, &TFreeOnClose::Close);
+         f->Close();
+       }},
+  };
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    TForm* docked = Create<TForm>(nullptr, CreateNew);
+    docked->SetCaption(u"docked");
+    docked->Show();
+    ASSERT_TRUE(docked->ManualDock(pages_));
+    ASSERT_EQ(pages_->PageCount(), 1);
+    r.free(docked);
+    Pump(50);
+    EXPECT_EQ(pages_->PageCount(), 0);
+    EXPECT_EQ(SendMessageW(pages_->Handle(), TCM_GETITEMCOUNT, 0, 0), 0) << "no tab is left";
+    EXPECT_EQ(pages_->ComponentCount(), 0) << "the sheet is freed";
+    EXPECT_EQ(pages_->DockClientCount(), 0);
+  });
+}
+
+// A dock that cannot be is refused before anything changes: the control stays where it stood, and no
+// site lists it.
+TEST_F(Docking, ARefusedDockLeavesTheControlAndTheSiteAsTheyWere) {
+  struct TPair {
+    TWinControl* control;
+    TWinControl* site;
+  };
+  struct Row {
+    const char* name;
+    std::function<TPair()> make;
+  };
+  auto dockSite = [&](TWinControl* parent) {
+    auto* panel = new TPanel(form_.get());
+    panel->SetParent(parent);
+    panel->SetBounds(0, 0, 80, 60);
+    panel->SetDockSite(true);
+    return panel;
+  };
+  const Row rows[] = {
+      {"into itself",
+       [&] {
+         TPanel* p = dockSite(form_.get());
+         return TPair{p, p};
+       }},
+      {"into one of its own clients",
+       [&] {
+         TPanel* outer = dockSite(form_.get());
+         TPanel* inner = dockSite(form_.get());
+         inner->ManualDock(outer);
+         return TPair{outer, inner};
+       }},
+      {"a page control into a form docked in it",
+       [&] {
+         client_->SetDockSite(true);
+         client_->ManualDock(pages_);
+         return TPair{pages_, client_.get()};
+       }},
+  };
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    const TPair pair = r.make();
+    TWinControl* parent = pair.control->Parent();
+    TWinControl* host = pair.control->HostDockSite();
+    const int clients = pair.site->DockClientCount();
+    EXPECT_THROW(pair.control->ManualDock(pair.site), EInvalidOperation);
+    EXPECT_EQ(pair.control->HostDockSite(), host);
+    EXPECT_EQ(pair.control->Parent(), parent);
+    EXPECT_EQ(pair.site->DockClientCount(), clients);
+  });
+}
+
+// A control floated on a host of its own docks again when the host's caption is dragged over a site.
+TEST_F(Docking, AFloatingHostDocksItsControlByItsCaption) {
+  TPanel* panel = FloatAPanel();
+  auto* host = dynamic_cast<TFloatingDockForm*>(panel->HostDockSite());
+  ASSERT_NE(host, nullptr);
+  const TPoint caption{ScreenRect(host->Handle(), false).Left + 40, HostCaptionY(host)};
+  ASSERT_EQ(SendMessageW(host->Handle(), WM_NCHITTEST, 0, MAKELPARAM(caption.X, caption.Y)), HTCAPTION);
+  const TPoint into = pages_->ClientToScreen({200, 150});
+  ASSERT_TRUE(XdoTool(PressAndDrag(caption, {-20, 10}, into) + " mouseup 1"));
+  ASSERT_TRUE(PumpUntil([&] { return panel->HostDockSite() == pages_; })) << "docked by its host's caption";
+  Pump(50);
+  int hosts = 0;
+  for (int i = 0; i < form_->ComponentCount(); ++i)
+    hosts += dynamic_cast<TFloatingDockForm*>(form_->Components(i)) ? 1 : 0;
+  EXPECT_EQ(hosts, 0) << "the floating host is freed";
+}
+
+// The close box of a floating host hides the control with it; the control's Show brings both back.
+TEST_F(Docking, TheCloseBoxOfAFloatingHostHidesItsControl) {
+  TPanel* panel = FloatAPanel();
+  auto* host = dynamic_cast<TFloatingDockForm*>(panel->HostDockSite());
+  ASSERT_NE(host, nullptr);
+  const TRect frame = ScreenRect(host->Handle(), false);
+  const int y = HostCaptionY(host);
+  int x = frame.Right - 1;
+  while (x > frame.Left && SendMessageW(host->Handle(), WM_NCHITTEST, 0, MAKELPARAM(x, y)) != HTCLOSE) --x;
+  ASSERT_GT(x, frame.Left) << "the host has a close box";
+  ASSERT_TRUE(XdoTool("mousemove " + At({x - 3, y}) + " sleep 0.2 click 1"));
+  ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(host->Handle()); }));
+  EXPECT_FALSE(panel->Visible()) << "the control hides with its host";
+  panel->Show();
+  Pump(30);
+  EXPECT_TRUE(IsWindowVisible(host->Handle())) << "Show brings the host back";
+  EXPECT_TRUE(panel->Visible());
+  EXPECT_EQ(panel->HostDockSite(), host);
+}
 
 // A real drag of the floating form's caption over the page control: Escape before the release cancels it,
 // the release itself docks; the start and the end of the dock are told to the client.
@@ -199,9 +334,7 @@ TEST_F(Docking, TheMouseDocksByTheCaptionAndEscapeCancels) {
   const TPoint caption{before.Left + 60,
                        before.Top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
   const TPoint into = pages_->ClientToScreen({200, 150});
-  const std::string drag = "mousemove " + At(caption) + " mousedown 1 sleep 0.3 mousemove " +
-                           At({caption.X - 20, caption.Y + 10}) + " sleep 0.3 mousemove " + At(into) +
-                           " sleep 0.3 ";
+  const std::string drag = PressAndDrag(caption, {-20, 10}, into) + " ";
   ASSERT_TRUE(XdoTool(drag + "key Escape sleep 0.3 mouseup 1"));
   Pump(100);
   EXPECT_EQ(client_->HostDockSite(), nullptr) << "Escape cancels";
@@ -260,9 +393,7 @@ TEST_F(DockManager, ClientsStandSideBySideUnderGrabbersAndAGrabberDragUndocks) {
   }
   ASSERT_TRUE(BringToForeground(site_->Handle()));
   const TPoint from = site_->ClientToScreen({260, grab / 2});
-  ASSERT_TRUE(XdoTool("mousemove " + At(from) + " mousedown 1 sleep 0.3 mousemove " +
-                      At({from.X, from.Y + 30}) + " sleep 0.3 mousemove " + At({from.X + 40, from.Y + 320}) +
-                      " sleep 0.3 mouseup 1"));
+  ASSERT_TRUE(XdoTool(PressAndDrag(from, {0, 30}, {from.X + 40, from.Y + 320}) + " mouseup 1"));
   ASSERT_TRUE(PumpUntil([&] { return panels_[1]->Floating(); })) << "the right client floats";
   EXPECT_EQ(site_->DockClientCount(), 1);
   EXPECT_EQ(panels_[0]->BoundsRect(), (TRect{0, grab, 400, 240})) << "the other takes the row";
@@ -284,6 +415,89 @@ TEST_F(DockManager, AClientTakenOutByHandIsDockedNoMore) {
   const int grab = TDockTree::kGrabberSize;
   EXPECT_EQ(panels_[1]->BoundsRect(), (TRect{10, 20, 130, 100})) << "the site lays it out no more";
   EXPECT_EQ(panels_[0]->BoundsRect(), (TRect{0, grab, 400, 240})) << "the other takes the row";
+}
+
+// The grabber shows the first line of a caption of two, as a tab does.
+TEST_F(DockManager, AGrabberShowsTheFirstLineOfItsClientsCaption) {
+  panels_[0]->SetCaption(u"left\r\nsecond line");
+  panels_[1]->SetCaption(u"left");
+  ASSERT_TRUE(panels_[0]->ManualDock(site_.get()));
+  ASSERT_TRUE(panels_[1]->ManualDock(site_.get(), panels_[0], alRight));
+  site_->Update();
+  Pump(50);
+  // Both zones are 200 pixels wide: their grabbers draw alike, but for their close buttons' places.
+  const int grab = TDockTree::kGrabberSize;
+  int differing = 0, text = 0;
+  const TColor caption = static_cast<TColor>(GetSysColor(COLOR_ACTIVECAPTION));
+  for (int y = 2; y < grab - 2; ++y)
+    for (int x = 2; x < 200 - grab; ++x) {
+      const TColor left = ClientPixel(site_->Handle(), x, y);
+      differing += left != ClientPixel(site_->Handle(), 200 + x, y) ? 1 : 0;
+      text += left != caption ? 1 : 0;
+    }
+  EXPECT_GT(text, 20) << "the caption is drawn";
+  EXPECT_EQ(differing, 0) << "the line break and what follows it are not drawn";
+}
+
+// A grabber dragged onto the left half of the other zone moves its client there.
+TEST_F(DockManager, AGrabberDraggedOntoAnotherZoneReordersTheZones) {
+  ASSERT_TRUE(panels_[0]->ManualDock(site_.get()));
+  ASSERT_TRUE(panels_[1]->ManualDock(site_.get(), panels_[0], alRight));
+  site_->Update();
+  Pump(50);
+  const int grab = TDockTree::kGrabberSize;
+  ASSERT_TRUE(BringToForeground(site_->Handle()));
+  const TPoint from = site_->ClientToScreen({260, grab / 2});
+  const TPoint onto = site_->ClientToScreen({50, 120});
+  ASSERT_TRUE(XdoTool(PressAndDrag(from, {0, 30}, onto) + " mouseup 1"));
+  ASSERT_TRUE(PumpUntil([&] { return panels_[1]->Left() == 0; })) << "the right client moved left";
+  EXPECT_EQ(panels_[1]->BoundsRect(), (TRect{0, grab, 200, 240}));
+  EXPECT_EQ(panels_[0]->BoundsRect(), (TRect{200, grab, 400, 240}));
+  EXPECT_EQ(site_->DockClientCount(), 2);
+}
+
+// A control docked from an ordinary parent floats at the size it had there, not at its zone's.
+TEST_F(DockManager, AControlFromAnOrdinaryParentFloatsAtItsOwnSize) {
+  TOwned<TForm> elsewhere(Create<TForm>(nullptr, CreateNew));
+  elsewhere->SetBounds(520, 300, 300, 200);
+  elsewhere->Show();
+  auto* panel = new TPanel(elsewhere.get());
+  panel->SetParent(elsewhere.get());
+  panel->SetBounds(10, 10, 120, 40);
+  panel->SetDragKind(dkDock);
+  ASSERT_TRUE(panel->ManualDock(site_.get()));
+  site_->Update();
+  Pump(50);
+  ASSERT_EQ(panel->Width(), 400) << "it fills its zone";
+  ASSERT_TRUE(BringToForeground(site_->Handle()));
+  const TPoint from = site_->ClientToScreen({100, TDockTree::kGrabberSize / 2});
+  ASSERT_TRUE(XdoTool(PressAndDrag(from, {0, 30}, {from.X + 40, from.Y + 320}) + " mouseup 1"));
+  ASSERT_TRUE(PumpUntil([&] { return panel->Floating(); }));
+  const TRect area = ScreenRect(panel->HostDockSite()->Handle(), true);
+  EXPECT_EQ(RectWidth(area), 120);
+  EXPECT_EQ(RectHeight(area), 40);
+}
+
+// An OnCanResize that raises while the docking manager takes a form: the form floats as it did, and the
+// site lists no client.
+TEST_F(DockManager, ADockThatFailsMidwayLeavesTheFormFloatingAndTheSiteEmpty) {
+  TOwned<TForm> floating(Create<TForm>(nullptr, CreateNew));
+  floating->SetDragKind(dkDock);
+  floating->SetBounds(520, 100, 200, 150);
+  floating->Show();
+  TRaiser raiser;
+  floating->OnCanResize = TCanResizeEvent(&raiser, &TRaiser::CanResize);
+  raiser.armed = true;
+  EXPECT_THROW(floating->ManualDock(site_.get()), EInvalidOperation);
+  raiser.armed = false;
+  Pump(30);
+  EXPECT_EQ(site_->DockClientCount(), 0);
+  EXPECT_EQ(floating->HostDockSite(), nullptr);
+  EXPECT_EQ(floating->Parent(), nullptr);
+  EXPECT_EQ(site_->ComponentCount(), 2) << "the two panels alone";
+  EXPECT_TRUE(floating->Floating());
+  EXPECT_TRUE(IsWindowVisible(floating->Handle())) << "still shown as a window of its own";
+  EXPECT_EQ(ScreenRect(floating->Handle(), false), Bounds(520, 100, 200, 150));
 }
 
 TEST(DockingState, StreamsWithTheDefinition) {

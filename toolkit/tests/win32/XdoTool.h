@@ -18,6 +18,16 @@ inline std::wstring WidenUtf8(const std::string& utf8) {
   return wide;
 }
 
+// A screen point as xdotool's mousemove takes it: "x y".
+inline std::string At(const tk::TPoint& p) { return std::to_string(p.X) + " " + std::to_string(p.Y); }
+
+// xdotool's words for a drag with the left button: pressed at `from`, moved by `step` (past the system's
+// drag distance), then to `to`, where the button is still held.
+inline std::string PressAndDrag(const tk::TPoint& from, const tk::TPoint& step, const tk::TPoint& to) {
+  return "mousemove " + At(from) + " mousedown 1 sleep 0.3 mousemove " +
+         At({from.X + step.X, from.Y + step.Y}) + " sleep 0.3 mousemove " + At(to) + " sleep 0.3";
+}
+
 // Runs xdotool on the test display with `args` and waits, pumping messages, until it has ended: the shell
 // touches a marker file after it. The marker lies in a folder of its own in the host's /tmp, not one named
 // after the process id: the Wine servers of parallel test lanes and runs hand out the same ids.

@@ -31,8 +31,6 @@ WideString TabText(HWND tabs, int index) {
   return WideString(reinterpret_cast<const char16_t*>(item.pszText));
 }
 
-std::string At(const TPoint& p) { return std::to_string(p.X) + " " + std::to_string(p.Y); }
-
 class UniDocking : public TFormTest {
  protected:
   UniDocking() : TFormTest(Bounds(40, 40, 420, 320)) {}
@@ -94,9 +92,7 @@ TEST_F(UniDocking, TheMouseDocksTheFormByItsCaptionAndDragsItOutByItsTab) {
   const TPoint caption{frame.left + 60,
                        frame.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
   const TPoint into = pages_->ClientToScreen({200, 150});
-  ASSERT_TRUE(XdoTool("mousemove " + At(caption) + " mousedown 1 sleep 0.3 mousemove " +
-                      At({caption.X - 20, caption.Y + 10}) + " sleep 0.3 mousemove " + At(into) +
-                      " sleep 0.3 mouseup 1"));
+  ASSERT_TRUE(XdoTool(PressAndDrag(caption, {-20, 10}, into) + " mouseup 1"));
   ASSERT_TRUE(PumpUntil([&] { return client_->HostDockSite() == pages_; })) << "docked by the mouse";
   Pump(50);
   EXPECT_EQ(TabText(Tabs(), 0), kMixed);
@@ -104,9 +100,7 @@ TEST_F(UniDocking, TheMouseDocksTheFormByItsCaptionAndDragsItOutByItsTab) {
   ASSERT_TRUE(BringToForeground(form_->Handle()));
   const TRect tab = pages_->TabRect(0);
   const TPoint from = pages_->ClientToScreen({(tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2});
-  ASSERT_TRUE(XdoTool("mousemove " + At(from) + " mousedown 1 sleep 0.3 mousemove " +
-                      At({from.X, from.Y + 20}) + " sleep 0.3 mousemove " + At({560, 420}) +
-                      " sleep 0.3 mouseup 1"));
+  ASSERT_TRUE(XdoTool(PressAndDrag(from, {0, 20}, {560, 420}) + " mouseup 1"));
   ASSERT_TRUE(PumpUntil([&] { return client_->Floating(); })) << "undocked by a drag of its tab";
   Pump(50);
   EXPECT_EQ(pages_->PageCount(), 0);
