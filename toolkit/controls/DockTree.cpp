@@ -5,13 +5,34 @@
 
 #include "toolkit/controls/DockObject.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/controls/SelfPostedMessages.h"
 #include "toolkit/controls/WinControl.h"
 #include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
 
 TDockTree::TDockTree(TWinControl* site) : FSite(site) {
+  FWindow = AllocateHWnd(TWndMethod(this, &TDockTree::WndProc));
   for (int i = 0; i < site->DockClientCount(); ++i) InsertControl(site->DockClients(i), alNone, nullptr);
+}
+
+TDockTree::~TDockTree() {
+  ForgetPrivatePosts(FWindow);
+  DeallocateHWnd(FWindow);
+}
+
+void TDockTree::WndProc(TMessage& message) {
+  if (message.Msg == CM_DOCKLAYOUT) {
+    FLayoutPosted = false;
+    LayOut();
+    return;
+  }
+  message.Result = DefWindowProcW(FWindow, message.Msg, message.WParam, message.LParam);
+}
+
+void TDockTree::RequestLayout() {
+  FLayoutDue = true;
+  if (!FLayoutPosted) FLayoutPosted = PostPrivateMessage(FWindow, CM_DOCKLAYOUT, 0);
 }
 
 const TDockTree::TZone* TDockTree::ZoneOf(TControl* client) const {
@@ -30,22 +51,32 @@ void TDockTree::InsertControl(TControl* client, TAlign insertAt, TControl* dropC
   else if (!before)
     ++at;
   FZones.insert(at, TZone{client, {}});
-  FSite->Realign();
+  RequestLayout();
 }
 
 void TDockTree::RemoveControl(TControl* client) {
   std::erase_if(FZones, [&](const TZone& z) { return z.Client == client; });
   if (FSite->ComponentState().Contains(csDestroying)) return;
-  FSite->Realign();
-  FSite->Invalidate();
+  RequestLayout();
 }
 
 void TDockTree::ResetBounds(const TRect& area) {
-  // Placing a client makes the site align again; the outer pass places them all.
-  if (FLayingOut) return;
-  FLayingOut = true;
-  ScopeGuard done([&] { FLayingOut = false; });
+  if (area == FArea && !FLayoutDue) return;
   FArea = area;
+  RequestLayout();
+}
+
+void TDockTree::LayOut() {
+  if (FLayingOut || !FLayoutDue || !FSite->HandleAllocated()) return;
+  FLayingOut = true;
+  FLayoutDue = false;
+  // Each client placed would have the site align all its controls again: it aligns once, after them all.
+  FSite->DisableAlign();
+  ScopeGuard done([&] {
+    FLayingOut = false;
+    FSite->EnableAlign();
+  });
+  const TRect area = FArea;
   int shown = 0;
   for (const TZone& z : FZones) shown += z.Client->Visible() ? 1 : 0;
   const int width = RectWidth(area);

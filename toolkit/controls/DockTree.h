@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "toolkit/controls/ControlTypes.h"
+#include "toolkit/controls/Messages.h"
 #include "toolkit/platform/win32/Win32.h"
 
 namespace tk {
@@ -19,7 +20,7 @@ class TDockTree {
   static constexpr int kGrabberSize = 18;
 
   explicit TDockTree(TWinControl* site);
-  virtual ~TDockTree() = default;
+  virtual ~TDockTree();
   TDockTree(const TDockTree&) = delete;
   TDockTree& operator=(const TDockTree&) = delete;
 
@@ -27,8 +28,12 @@ class TDockTree {
   // (nil: at the end, or at the start for alLeft and alTop). A client in a zone already moves there.
   virtual void InsertControl(TControl* client, TAlign insertAt, TControl* dropControl);
   virtual void RemoveControl(TControl* client);
-  // Lays the zones of the visible clients out in `area` (client coordinates of the site).
+  // The zones of the visible clients stand in `area` (client coordinates of the site). They are laid out
+  // when the program next handles its messages, once for all the changes made before: docking n clients
+  // one by one moves each client once, not n times.
   virtual void ResetBounds(const TRect& area);
+  // A client came, went, showed or hid: the zones are laid out again, as above.
+  void RequestLayout();
   // Draws the grabbers into the site's `dc`.
   virtual void PaintSite(HDC dc);
   // A mouse message of the site's client area; true when a grabber took it.
@@ -47,11 +52,16 @@ class TDockTree {
     TRect Rect;
   };
   const TZone* ZoneOf(TControl* client) const;
+  void LayOut();
+  void WndProc(TMessage& message);
 
   TWinControl* FSite;  // borrowed: the site owns this manager
   std::vector<TZone> FZones;
   TRect FArea;
   bool FLayingOut = false;
+  bool FLayoutDue = false;     // the zones changed since they were laid out
+  bool FLayoutPosted = false;  // CM_DOCKLAYOUT is on its way to FWindow
+  HWND FWindow = nullptr;      // receives CM_DOCKLAYOUT
 };
 
 }  // namespace tk

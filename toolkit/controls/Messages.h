@@ -92,6 +92,8 @@ constexpr UINT CM_HINTSHOWPAUSE = CM_BASE + 0x41;
 constexpr UINT CM_DOCKNOTIFICATION = CM_BASE + 0x42;
 constexpr UINT CM_MOUSEWHEEL = CM_BASE + 0x43;
 constexpr UINT CM_ISSHORTCUT = CM_BASE + 0x44;
+// A docking manager lays its zones out: posted to itself, once for all the changes before it.
+constexpr UINT CM_DOCKLAYOUT = CM_BASE + 0x45;
 
 // A parent hands these notifications of a child window to the child's control as CN_BASE + the message.
 constexpr UINT CN_BASE = 0xBC00;

@@ -148,10 +148,9 @@ void TWinControl::UndoDock(const TDockOrigin& origin) {
 
 void TWinControl::CMDockNotification(TMessage& message) {
   const auto* notify = reinterpret_cast<const TDockNotifyRec*>(message.LParam);
-  if (FDockManager && notify && (notify->ClientMsg == CM_VISIBLECHANGED || notify->ClientMsg == WM_SETTEXT)) {
-    Realign();
-    if (FHandle) Invalidate();
-  }
+  if (FDockManager && notify && notify->ClientMsg == CM_VISIBLECHANGED) FDockManager->RequestLayout();
+  // The grabber shows the client's text.
+  if (FDockManager && notify && notify->ClientMsg == WM_SETTEXT && FHandle) Invalidate();
 }
 
 }  // namespace tk

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/Table.h"
 #include "toolkit/controls/DockTree.h"
@@ -498,6 +499,26 @@ TEST_F(DockManager, ADockThatFailsMidwayLeavesTheFormFloatingAndTheSiteEmpty) {
   EXPECT_TRUE(floating->Floating());
   EXPECT_TRUE(IsWindowVisible(floating->Handle())) << "still shown as a window of its own";
   EXPECT_EQ(ScreenRect(floating->Handle(), false), Bounds(520, 100, 200, 150));
+}
+
+// Docking clients one by one, the row is laid out once for them all when the program handles its messages:
+// each client is sized a few times (where it docks, then its zone), not once for every client after it.
+TEST_F(DockManager, ClientsDockedOneByOneAreLaidOutOnce) {
+  TEventCounter resizes;
+  std::vector<TPanel*> row;
+  for (int i = 0; i < 40; ++i) {
+    auto* p = new TPanel(site_.get());
+    p->SetBounds(0, 0, 10, 10);
+    p->OnResize = TNotifyEvent(&resizes, &TEventCounter::Notify);
+    row.push_back(p);
+  }
+  for (TPanel* p : row) ASSERT_TRUE(p->ManualDock(site_.get()));
+  site_->Update();
+  Pump(50);
+  EXPECT_LE(resizes.Count, 3 * 40) << "the row is laid out again for each dock";
+  const int grab = TDockTree::kGrabberSize;
+  EXPECT_EQ(row.front()->BoundsRect(), (TRect{0, grab, 10, 240}));
+  EXPECT_EQ(row.back()->BoundsRect(), (TRect{390, grab, 400, 240}));
 }
 
 TEST(DockingState, StreamsWithTheDefinition) {
