@@ -35,6 +35,10 @@ void TDockTree::RequestLayout() {
   if (!FLayoutPosted) FLayoutPosted = PostPrivateMessage(FWindow, CM_DOCKLAYOUT, 0);
 }
 
+TRect TDockTree::ClientPlace(const TRect& zone) {
+  return {zone.Left, zone.Top + kGrabberSize, zone.Right, std::max(zone.Top + kGrabberSize, zone.Bottom)};
+}
+
 const TDockTree::TZone* TDockTree::ZoneOf(TControl* client) const {
   auto it = std::find_if(FZones.begin(), FZones.end(), [&](const TZone& z) { return z.Client == client; });
   return it == FZones.end() ? nullptr : &*it;
@@ -61,7 +65,11 @@ void TDockTree::RemoveControl(TControl* client) {
 }
 
 void TDockTree::ResetBounds(const TRect& area) {
-  if (area == FArea && !FLayoutDue) return;
+  // A client moved by other code goes back to its zone, as a change of the area moves them all.
+  const bool inPlace = std::all_of(FZones.begin(), FZones.end(), [](const TZone& z) {
+    return !z.Client->Visible() || z.Client->BoundsRect() == ClientPlace(z.Rect);
+  });
+  if (area == FArea && inPlace && !FLayoutDue) return;
   FArea = area;
   RequestLayout();
 }
@@ -90,8 +98,8 @@ void TDockTree::LayOut() {
     const int right = area.Left + width * (i + 1) / shown;
     ++i;
     z.Rect = {left, area.Top, right, area.Bottom};
-    z.Client->SetBounds(left, area.Top + kGrabberSize, right - left,
-                        std::max(0, RectHeight(area) - kGrabberSize));
+    const TRect place = ClientPlace(z.Rect);
+    z.Client->SetBounds(place.Left, place.Top, RectWidth(place), RectHeight(place));
   }
   if (FSite->HandleAllocated()) FSite->Invalidate();
 }

@@ -52,6 +52,8 @@ class TDockTree {
     TRect Rect;
   };
   const TZone* ZoneOf(TControl* client) const;
+  // Where the client of `zone` stands: below its grabber.
+  static TRect ClientPlace(const TRect& zone);
   void LayOut();
   void WndProc(TMessage& message);
 

@@ -521,6 +521,16 @@ TEST_F(DockManager, ClientsDockedOneByOneAreLaidOutOnce) {
   EXPECT_EQ(row.back()->BoundsRect(), (TRect{390, grab, 400, 240}));
 }
 
+// The docking manager places its clients: one moved by other code goes back to its zone.
+TEST_F(DockManager, AClientMovedByHandGoesBackToItsZone) {
+  ASSERT_TRUE(panels_[0]->ManualDock(site_.get()));
+  ASSERT_TRUE(panels_[1]->ManualDock(site_.get(), panels_[0], alRight));
+  Pump(50);
+  panels_[0]->SetBounds(5, 5, 50, 50);
+  Pump(50);
+  EXPECT_EQ(panels_[0]->BoundsRect(), (TRect{0, TDockTree::kGrabberSize, 200, 240}));
+}
+
 TEST(DockingState, StreamsWithTheDefinition) {
   TOwned<TForm> form(Create<TForm>(nullptr, CreateNew));
   auto* pages = new TPageControl(form.get());
