@@ -1,6 +1,9 @@
 // Language list entries with their codes.
 #include "app/win32/LanguageLists.h"
 
+#include <algorithm>
+
+#include "toolkit/classes/Component.h"
 #include "toolkit/platform/Resources.h"
 #include "toolkit/rtl/ResourceStream.h"
 #include "toolkit/rtl/ScopeGuard.h"
@@ -9,7 +12,25 @@
 
 namespace tk {
 
-TK_IMPLEMENT_CLASS(TLanguageCode, TObject)
+namespace {
+
+// The codes of one list's entries, in their order: a component of the list, so that they go with it.
+class TLanguageCodes : public TComponent {
+  TK_CLASS(TLanguageCodes)
+  explicit TLanguageCodes(TComponent* owner) : TComponent(owner) {}
+  std::vector<AnsiString> Codes;
+};
+
+TK_IMPLEMENT_CLASS(TLanguageCodes, TComponent)
+
+// The list's codes; nil before it was first filled.
+TLanguageCodes* CodesOf(TUniComboBox* list) {
+  for (int i = 0; i < list->ComponentCount(); ++i)
+    if (auto* codes = As<TLanguageCodes>(list->Components(i))) return codes;
+  return nullptr;
+}
+
+}  // namespace
 
 std::unique_ptr<TXmlDocument> LoadLanguageResource() {
   TResourceStream stream(platform::MainModule(), kLanguageResourceName, kLanguageResourceType);
@@ -22,35 +43,36 @@ TLanguageBlock LoadLanguageResourceBlock(const AnsiString& code) {
 }
 
 void ClearLanguageList(TUniComboBox* list) {
-  TUniStrings* items = list->Items();
-  for (int i = 0; i < items->Count(); ++i) {
-    TObject* code = items->Objects(i);
-    items->SetObjects(i, nullptr);
-    Free(code);
-  }
-  items->Clear();
+  list->Items()->Clear();
+  if (TLanguageCodes* codes = CodesOf(list)) codes->Codes.clear();
 }
 
 void FillLanguageList(TUniComboBox* list, const std::vector<TLanguageEntry>& entries) {
   ClearLanguageList(list);
+  TLanguageCodes* codes = CodesOf(list);
+  if (!codes) codes = Create<TLanguageCodes>(list);
   // Without this the list repaints after each entry.
   list->Items()->BeginUpdate();
   ScopeGuard endUpdate([&] { list->Items()->EndUpdate(); });
   for (const TLanguageEntry& e : entries) {
-    auto code = std::make_unique<TLanguageCode>(e.Code);
-    list->Items()->AddObject(e.Name, code.get());
-    code.release();  // the list's entry carries it now
+    const int index = list->Items()->Add(e.Name);
+    codes->Codes.insert(codes->Codes.begin() + std::min<std::size_t>(index, codes->Codes.size()), e.Code);
   }
 }
 
+AnsiString LanguageCodeAt(TUniComboBox* list, int index) {
+  const TLanguageCodes* codes = CodesOf(list);
+  if (!codes || index < 0 || static_cast<std::size_t>(index) >= codes->Codes.size()) return {};
+  return codes->Codes[index];
+}
+
 int IndexOfLanguage(TUniComboBox* list, const AnsiString& code) {
-  TUniStrings* items = list->Items();
-  // The count asked once: each asking is a message to the list, and a start looks up several codes.
-  const int count = items->Count();
-  for (int i = 0; i < count; ++i) {
-    const auto* entry = As<TLanguageCode>(items->Objects(i));
-    if (entry && entry->Code == code) return i;
-  }
+  const TLanguageCodes* codes = CodesOf(list);
+  if (!codes) return -1;
+  // Another process may have taken entries out of the native list: a code past its end selects nothing.
+  const int count = std::min<int>(list->Items()->Count(), static_cast<int>(codes->Codes.size()));
+  for (int i = 0; i < count; ++i)
+    if (codes->Codes[i] == code) return i;
   return -1;
 }
 
@@ -60,11 +82,6 @@ int SelectLanguage(TUniComboBox* list, const AnsiString& code) {
   return found;
 }
 
-AnsiString SelectedLanguageCode(TUniComboBox* list) {
-  const int index = list->ItemIndex();
-  if (index < 0) return {};
-  const auto* entry = As<TLanguageCode>(list->Items()->Objects(index));
-  return entry ? entry->Code : AnsiString();
-}
+AnsiString SelectedLanguageCode(TUniComboBox* list) { return LanguageCodeAt(list, list->ItemIndex()); }
 
 }  // namespace tk

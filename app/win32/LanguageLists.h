@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/LanguageDocument.h"
-#include "toolkit/rtl/Object.h"
 
 namespace tk {
 
@@ -17,24 +16,21 @@ class TXmlDocument;
 inline constexpr char kLanguageResourceName[] = "Lang";
 inline constexpr char kLanguageResourceType[] = "MyRes";
 
-// The code an entry carries. The window that fills a list owns its entries' codes: the combo box never
-// frees an entry's object.
-class TLanguageCode : public TObject {
-  TK_CLASS(TLanguageCode)
-  explicit TLanguageCode(const AnsiString& code) : Code(code) {}
-  AnsiString Code;
-};
-
 // The document of the program's resource.
 std::unique_ptr<TXmlDocument> LoadLanguageResource();
 // One language's block of the program's resource (the English one when `code` names none), read without
 // keeping the whole document.
 TLanguageBlock LoadLanguageResourceBlock(const AnsiString& code);
 
-// Frees the codes of the list's entries and empties it.
+// A list's codes are the program's, kept beside the list in the entries' order: the native control's item
+// data, which any process can set, carries none of them.
+
+// Empties the list and its codes.
 void ClearLanguageList(TUniComboBox* list);
-// Replaces the list's entries (their codes freed) with `entries`, each carrying a code of its own.
+// Replaces the list's entries with `entries`, each carrying its code.
 void FillLanguageList(TUniComboBox* list, const std::vector<TLanguageEntry>& entries);
+// The code entry `index` carries; empty for an index without an entry of the program's filling.
+AnsiString LanguageCodeAt(TUniComboBox* list, int index);
 // The index of the first entry whose code is `code` (case-sensitive), or -1.
 int IndexOfLanguage(TUniComboBox* list, const AnsiString& code);
 // Selects the first entry whose code is `code`; no selection when none is. Returns the index selected, or

@@ -17,6 +17,7 @@
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/FieldTable.h"
 #include "toolkit/controls/OpenDialog.h"
+#include "toolkit/controls/SelfPostedMessages.h"
 #include "toolkit/graphics/ImageList.h"
 #include "toolkit/rtl/FileUtils.h"
 #include "toolkit/rtl/WideConvert.h"
@@ -69,8 +70,6 @@ TfrmMain::TfrmMain(TComponent* owner) : TfrmRoot(owner), FSession(std::make_uniq
 
 TfrmMain::~TfrmMain() {
   FSession.reset();
-  if (cmbFromLang) ClearLanguageList(cmbFromLang);
-  if (cmbToLang) ClearLanguageList(cmbToLang);
   if (frmMain == this) frmMain = nullptr;
 }
 
@@ -106,11 +105,15 @@ void TfrmMain::FormCreate(TObject*) {
   SetWideControlText(this, AnsiToWide(kProductTitle));
   Bar->Panels()->Items(0)->SetText(kStatusNotice);
   IniPath = ProgramFolder() + kIniFileName;
-  if (FStartupFailure) PostMessageW(Handle(), WM_STARTUP_FAILED, 0, 0);
+  if (FStartupFailure) PostPrivateMessage(Handle(), WM_STARTUP_FAILED, 0);
 }
 
-void TfrmMain::WMStartupFailed(TMessage&) {
-  if (!FStartupFailure) return;
+bool TfrmMain::TakeOwnPost(const TMessage& message) {
+  return TakePrivatePost(Handle(), message.Msg, message.WParam, message.LParam);
+}
+
+void TfrmMain::WMStartupFailed(TMessage& message) {
+  if (!TakeOwnPost(message) || !FStartupFailure) return;
   const std::exception_ptr failure = FStartupFailure;
   FStartupFailure = nullptr;
   try {
@@ -187,10 +190,11 @@ void TfrmMain::ApplyProxySettings() {
   FSession->ApplyProxySettings(direct);
   if (FInvalidPortTold) return;
   FInvalidPortTold = true;
-  PostMessageW(Handle(), WM_INVALID_PROXY_PORT, 0, 0);
+  PostPrivateMessage(Handle(), WM_INVALID_PROXY_PORT, 0);
 }
 
-void TfrmMain::WMInvalidProxyPort(TMessage&) {
+void TfrmMain::WMInvalidProxyPort(TMessage& message) {
+  if (!TakeOwnPost(message)) return;
   ShowMessageBox(UiStrings.InvalidPort, TMessageBoxKind::Warning);
 }
 

@@ -35,11 +35,13 @@ class TUniSpeedButton;
 class TUniStatusBar;
 enum class TTranslateMessage;
 
-// Posted to itself when the hidden start failed while the window was being read: the failure is reported
-// through the application's exception handler once the message loop runs.
+// The window's posts to itself carry the toolkit's token (PostPrivateMessage): the same number from anyone
+// else does nothing.
+// Posted when the hidden start failed while the window was being read: the failure is reported through the
+// application's exception handler once the message loop runs.
 inline constexpr UINT WM_STARTUP_FAILED = WM_APP + 1;
-// Posted to itself when the stored proxy port is no port: the message is shown once the loop runs, over
-// the window when it shows.
+// Posted when the stored proxy port is no port: the message is shown once the loop runs, over the window
+// when it shows.
 inline constexpr UINT WM_INVALID_PROXY_PORT = WM_APP + 2;
 
 // How a Paste reached the source pane: from its button, or from the automatic paste on activation.
@@ -52,7 +54,7 @@ class TfrmMain : public TfrmRoot {
   TK_MESSAGE_MAP
 
   explicit TfrmMain(TComponent* owner);
-  // A worker still running delivers nothing more; the language codes of the lists go with the window.
+  // A worker still running delivers nothing more.
   ~TfrmMain() override;
 
   // ---- life cycle
@@ -185,8 +187,10 @@ class TfrmMain : public TfrmRoot {
   void WMInvalidProxyPort(TMessage& message);
 
  private:
+  // Whether the message is one of the window's own posts (its worker's too), taken once.
+  bool TakeOwnPost(const TMessage& message);
   // Both handlers of the worker's outcome: the reply shown, the window idle again, AutoCopy after a
-  // translation.
+  // translation. An outcome without a request running is none of the worker's.
   void FinishTranslation(TTranslateMessage message);
   TCustomRichPane* PaneOfTag(int tag);
 

@@ -56,10 +56,15 @@ void TfrmMain::StartTranslation() {
   notSent.Dismiss();
 }
 
-void TfrmMain::WMTranslateDone(TMessage&) { FinishTranslation(TTranslateMessage::Done); }
-void TfrmMain::WMTranslateFailed(TMessage&) { FinishTranslation(TTranslateMessage::Failed); }
+void TfrmMain::WMTranslateDone(TMessage& message) {
+  if (TakeOwnPost(message)) FinishTranslation(TTranslateMessage::Done);
+}
+void TfrmMain::WMTranslateFailed(TMessage& message) {
+  if (TakeOwnPost(message)) FinishTranslation(TTranslateMessage::Failed);
+}
 
 void TfrmMain::FinishTranslation(TTranslateMessage message) {
+  if (!FSession->Pending()) return;
   TShownOutcome outcome;
   {
     // Whatever happens while the outcome is shown, the window is idle again afterwards.

@@ -35,10 +35,6 @@ namespace {
 constexpr char kFontSizeFormat[] = " (%dpx)";
 }  // namespace
 
-TfrmOptions::~TfrmOptions() {
-  if (cmbLang) ClearLanguageList(cmbLang);
-}
-
 void TfrmOptions::FormCreate(TObject* sender) {
   TfrmRoot::FormCreate(sender);
   PageControl1->SetActivePageIndex(0);

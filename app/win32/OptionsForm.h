@@ -26,8 +26,6 @@ class TfrmOptions : public TfrmRoot {
   TK_PUBLISHED_FIELDS
   TK_PUBLISHED_METHODS
   explicit TfrmOptions(TComponent* owner) : TfrmRoot(owner) {}
-  // The codes of the language list's entries go with the dialog.
-  ~TfrmOptions() override;
 
   void FormCreate(TObject* sender);
   void FormShow(TObject* sender);

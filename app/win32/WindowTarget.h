@@ -1,4 +1,5 @@
-// The main window as the place where a translation worker's outcome goes: one posted message per request.
+// The main window as the place where a translation worker's outcome goes: one posted message per request,
+// with the toolkit's token in LParam, which the window's handler takes (TakePrivatePost).
 #pragma once
 
 #include "app/MyThread.h"

@@ -33,7 +33,8 @@ class TSelfPostedMessages {
 
 // Posts private message `msg` (IsPrivateMessage) to `window` as the toolkit's own, with a token in LParam;
 // PostPrivateMessageCarrying puts the token in WParam and passes `lParam`. Any thread may post; false when
-// the post failed.
+// the post failed. The gate takes the posts of private numbers; a window that posts a number of its own
+// (below the private range) this way takes the post in its handler with TakePrivatePost.
 bool PostPrivateMessage(HWND window, UINT msg, WPARAM wParam);
 bool PostPrivateMessageCarrying(HWND window, UINT msg, LPARAM lParam);
 // Whether the message is one of those posts still listed; taken when it is (the gate's, once per post).

@@ -20,6 +20,7 @@
 #include "app/win32/LanguageLists.h"
 #include "app/win32/MainForm.h"
 #include "app/win32/SettingsFile.h"
+#include "app/win32/WindowTarget.h"
 #include "net/http/HTTP.h"
 #include "net/http/ProxyConnectionInfo.h"
 #include "net/tls/SSLIOHandlerSocketOpenSSL.h"
@@ -109,8 +110,7 @@ class MainWindowTest : public ::testing::Test {
   WideString PaneText(TCustomRichPane* pane) { return window->GetPaneText(pane); }
   std::vector<AnsiString> Codes(TUniComboBox* list) {
     std::vector<AnsiString> codes;
-    for (int i = 0; i < list->Items()->Count(); ++i)
-      codes.push_back(As<TLanguageCode>(list->Items()->Objects(i))->Code);
+    for (int i = 0; i < list->Items()->Count(); ++i) codes.push_back(LanguageCodeAt(list, i));
     return codes;
   }
 
@@ -302,6 +302,22 @@ TEST_F(MainWindowTest, CloseHidesToTheTrayAndOpenBringsTheWindowBack) {
   EXPECT_EQ(window->SessionEnding, 0);
   window->FormCloseQuery(window, canClose);
   EXPECT_FALSE(canClose);
+}
+
+// Any process can set a list entry's item data: the lists' codes are the program's, whatever it holds.
+TEST_F(MainWindowTest, TheLanguageListsCodesDoNotLiveInTheirItemData) {
+  Open();
+  SelectLanguage(window->cmbFromLang, "auto");
+  SelectLanguage(window->cmbToLang, "de");
+  const std::vector<AnsiString> codes = Codes(window->cmbToLang);
+  for (TUniComboBox* list : {window->cmbFromLang, window->cmbToLang})
+    for (int i = 0; i < list->Items()->Count(); ++i)
+      SendMessageW(list->Handle(), CB_SETITEMDATA, static_cast<WPARAM>(i), 0x10);  // an address nobody maps
+  EXPECT_EQ(SelectedLanguageCode(window->cmbFromLang), "auto");
+  EXPECT_EQ(SelectedLanguageCode(window->cmbToLang), "de");
+  EXPECT_EQ(Codes(window->cmbToLang), codes);
+  window->ApplyInterfaceLanguage();  // the lists emptied and filled again
+  EXPECT_EQ(Codes(window->cmbToLang), codes);
 }
 
 TEST_F(MainWindowTest, AStoredPortThatIsNoPortMeansNoProxyAndIsToldOnce) {
@@ -714,6 +730,27 @@ TEST_F(MainWindowRoadTest, FailuresShowTheirLineAndLeaveTheClipboardAlone) {
     EXPECT_EQ(GetUniClipboard()->GetWideText(), u"the user's");
     EXPECT_EQ(window->ImgLoad->Picture()->Graphic(), nullptr);
   });
+}
+
+// The window's own numbers, posted by anyone else (the worker's end of a request, the proxy warning): the
+// request in flight still shows its reply, and nothing runs without one.
+TEST_F(MainWindowRoadTest, TheWindowsOwnNumbersPostedByAnyoneElseDoNothing) {
+  TMessageBoxAnswer answer;
+  window->SetPaneText(window->E2, u"before");
+  const UINT numbers[] = {WM_TRANSLATE_DONE, WM_TRANSLATE_FAILED, WM_STARTUP_FAILED, WM_INVALID_PROXY_PORT};
+  for (UINT number : numbers) PostMessageW(window->Handle(), number, 0, 0);
+  controlstest::Pump(100);
+  EXPECT_EQ(PaneText(window->E2), u"before");
+  EXPECT_TRUE(answer.Boxes.empty());
+
+  window->SetPaneText(window->E1, u"slow");
+  window->btnTrans->Click();
+  for (UINT number : numbers) PostMessageW(window->Handle(), number, 0, 0);
+  controlstest::Pump(100);
+  EXPECT_FALSE(window->btnTrans->Enabled()) << "the request still runs";
+  EXPECT_TRUE(PumpUntil([&] { return window->btnTrans->Enabled(); }, 20000));
+  EXPECT_EQ(PaneText(window->E2), u"slow");
+  EXPECT_TRUE(answer.Boxes.empty());
 }
 
 TEST_F(MainWindowRoadTest, WhileWaitingTheButtonIsOffTheAnimationRunsAndASecondTranslateDoesNothing) {

@@ -22,6 +22,7 @@
 #include "net/tls/SSLIOHandlerSocketOpenSSL.h"
 #include "net/tls/tests/TlsTestFiles.h"
 #include "tests/support/Table.h"
+#include "toolkit/controls/SelfPostedMessages.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/WideConvert.h"
 
@@ -344,7 +345,10 @@ TEST(TranslationRoad, TheWindowGetsOneMessagePerRequestAndADestroyedWindowNone) 
     ASSERT_TRUE(PeekMessageW(&msg, window, 0x1400, 0x1403, PM_REMOVE));
     EXPECT_EQ(msg.message, r.id);
     EXPECT_EQ(msg.wParam, 0u);
-    EXPECT_EQ(msg.lParam, 0);
+    // The post's token: the window's handler takes it once, and the same number without it is nobody's.
+    EXPECT_TRUE(TakePrivatePost(window, msg.message, msg.wParam, msg.lParam));
+    EXPECT_FALSE(TakePrivatePost(window, msg.message, msg.wParam, msg.lParam));
+    EXPECT_FALSE(TakePrivatePost(window, msg.message, 0, 0));
     EXPECT_FALSE(PeekMessageW(&msg, window, 0x1400, 0x1403, PM_REMOVE));
   });
   DestroyWindow(window);
