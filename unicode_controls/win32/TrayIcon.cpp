@@ -9,6 +9,7 @@
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/MenuItem.h"
+#include "toolkit/controls/MessageGate.h"
 #include "toolkit/controls/PopupMenu.h"
 #include "toolkit/graphics/Icon.h"
 #include "toolkit/graphics/ImageList.h"
@@ -127,15 +128,17 @@ void TTrayIconHandler::RemoveIcon(UINT id) {
 
 void TTrayIconHandler::WndProc(TMessage& message) {
   switch (message.Msg) {
-    case WM_TRAYNOTIFY: {
-      auto found = FIcons.find(static_cast<UINT>(message.WParam));
-      // A notification for an icon freed since the shell sent it finds nothing.
-      if (found != FIcons.end()) {
-        TTrayIcon* icon = found->second;
-        GuardedCall(icon, [&] { icon->Notify(static_cast<UINT>(message.LParam)); });
+    case WM_TRAYNOTIFY:
+      if (FOwnPosts.Take(message)) {
+        if (FWaiting.empty()) return;
+        const TNotification waiting = FWaiting.front();
+        FWaiting.pop_front();
+        Notify(waiting.Id, waiting.Notification);
+      } else if (SentByAnotherThread() && FOwnPosts.Post(FHandle, WM_TRAYNOTIFY, 0)) {
+        // The shell sends its notifications; a post of the same number is not the shell's.
+        FWaiting.push_back({static_cast<UINT>(message.WParam), static_cast<UINT>(message.LParam)});
       }
       return;
-    }
     case WM_DESTROY:
     case WM_CLOSE:
     case WM_QUERYENDSESSION:
@@ -148,6 +151,14 @@ void TTrayIconHandler::WndProc(TMessage& message) {
     default:
       message.Result = DefWindowProcW(FHandle, message.Msg, message.WParam, message.LParam);
   }
+}
+
+void TTrayIconHandler::Notify(UINT id, UINT notification) {
+  auto found = FIcons.find(id);
+  // A notification for an icon freed since the shell sent it finds nothing.
+  if (found == FIcons.end()) return;
+  TTrayIcon* icon = found->second;
+  GuardedCall(icon, [&] { icon->Notify(notification); });
 }
 
 // ---- TTrayIcon: life

@@ -3,12 +3,14 @@
 // share one hidden window (TTrayIconHandler) that receives the shell's notifications.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 
 #include "toolkit/classes/Component.h"
 #include "toolkit/controls/ControlTypes.h"
 #include "toolkit/controls/Messages.h"
+#include "toolkit/controls/SelfPostedMessages.h"
 #include "toolkit/controls/Window.h"
 #include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/Owned.h"
@@ -26,7 +28,10 @@ class TWinControl;
 using TCycleEvent = TMethodPtr<void(TObject* Sender, int NextIndex)>;
 using TStartupEvent = TMethodPtr<void(TObject* Sender, bool& ShowMainForm)>;
 
-// The message the shell sends the shared window for every icon (WM_USER + 1024).
+// The message the shell sends the shared window for every icon (WM_USER + 1024). The handler acts on
+// what a notification asks for once it has returned, from a post of its own: the menu and whatever its
+// commands open then run as the program's own work, not inside another process's send, which the
+// message gate answers for. The same number posted by anyone else does nothing.
 constexpr UINT WM_TRAYNOTIFY = WM_USER + 1024;
 
 // The shell's notification-area call (Shell_NotifyIconW by default). Tests replace it to record what
@@ -58,10 +63,19 @@ class TTrayIconHandler : public TObject {
   static UINT AddIcon(TTrayIcon* icon);
   static void RemoveIcon(UINT id);
   void WndProc(TMessage& message);
+  // The notification's icon, when it still lives, acts on it.
+  void Notify(UINT id, UINT notification);
+
+  struct TNotification {
+    UINT Id;
+    UINT Notification;
+  };
 
   HWND FHandle = nullptr;
   UINT FLastId = 0;
-  std::map<UINT, TTrayIcon*> FIcons;  // borrowed: each icon removes itself when it goes
+  std::map<UINT, TTrayIcon*> FIcons;   // borrowed: each icon removes itself when it goes
+  std::deque<TNotification> FWaiting;  // the shell's notifications, in their order, each with its post
+  TSelfPostedMessages FOwnPosts;
 };
 
 // The process's one handler, nil while no tray icon exists.

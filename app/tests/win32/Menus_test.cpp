@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "app/Settings.h"
@@ -85,10 +86,13 @@ TEST_F(MenusTest, TheHelpLabelShowsTheMenuWithoutTheTraysItems) {
 }
 
 TEST_F(MenusTest, TheTrayIconShowsEveryItem) {
-  // The shell tells the icons' window of a right click on the icon (the window's only icon).
+  // The shell tells the icons' window of a right click on the icon (the window's only icon), with a
+  // notification from a thread of its own.
   WithMenu([&] {
-    for (WPARAM id = 1; id <= 4; ++id)
-      PostMessageW(TrayIconHandler()->Handle(), WM_TRAYNOTIFY, id, WM_RBUTTONDOWN);
+    const HWND handler = TrayIconHandler()->Handle();
+    std::thread([&] {
+      for (WPARAM id = 1; id <= 4; ++id) SendNotifyMessageW(handler, WM_TRAYNOTIFY, id, WM_RBUTTONDOWN);
+    }).join();
   });
   const std::vector<WideString> expected = {u"Öffnen",  u"-", u"Einstellungen", u"-", u"Website besuchen",
                                             u"Kontakt", u"-", u"Info",          u"-", u"Schließen"};

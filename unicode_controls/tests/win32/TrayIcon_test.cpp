@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/Table.h"
@@ -16,6 +17,7 @@
 #include "toolkit/controls/FieldTable.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/MenuItem.h"
+#include "toolkit/controls/MessageGate.h"
 #include "toolkit/controls/PopupMenu.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Icon.h"
@@ -68,10 +70,14 @@ class TShellRecorder {
 using TrayPtr = TOwned<TTrayIcon>;
 TrayPtr NewTray(TComponent* owner = nullptr) { return TrayPtr(Create<TTrayIcon>(owner)); }
 
-// What the shell sends the shared window for a mouse action over the icon.
-LRESULT Shell(TTrayIcon* tray, UINT notification) {
-  return SendMessageW(TrayIconHandler()->Handle(), WM_TRAYNOTIFY, tray->Id(), notification);
+// What the shell does for a mouse action over icon `id`: a notification from its own thread to the shared
+// window, whose handler acts on it once its own post comes back.
+void Shell(UINT id, UINT notification) {
+  const HWND handler = TrayIconHandler()->Handle();
+  std::thread([&] { SendNotifyMessageW(handler, WM_TRAYNOTIFY, id, notification); }).join();
+  Application->ProcessMessages();
 }
+void Shell(TTrayIcon* tray, UINT notification) { Shell(tray->Id(), notification); }
 
 TEST(TrayIcon, TheRecordNamesTheSharedWindowAndASmallId) {
   TShellRecorder shell;
@@ -170,6 +176,50 @@ TEST(TrayIcon, ClicksAndDoubleClicks) {
     Pump(GetDoubleClickTime() + 150);
     EXPECT_EQ(log.Clicks, r.clicksLater);
     EXPECT_EQ(log.DblClicks, r.dblClicks);
+  });
+}
+
+// The shell's notification is acted on after it returned, as the program's own work; the same message
+// posted, or sent by the program's own thread, is no shell's and does nothing.
+TEST(TrayIcon, OnlyTheShellsNotificationsClickAndTheClickRunsAfterThem) {
+  struct Row {
+    const char* name;
+    std::function<void(HWND, UINT, UINT)> deliver;
+    int clicks;
+  };
+  const Row rows[] = {
+      {"sent as a notification by another thread",
+       [](HWND wnd, UINT id, UINT n) {
+         std::thread([&] { SendNotifyMessageW(wnd, WM_TRAYNOTIFY, id, n); }).join();
+       },
+       1},
+      {"sent by another thread",
+       [](HWND wnd, UINT id, UINT n) {
+         std::thread sender([&] { SendMessageW(wnd, WM_TRAYNOTIFY, id, n); });
+         PumpUntil([&] { return false; }, 50);  // the send is handled while the queue is read
+         sender.join();
+       },
+       1},
+      {"posted", [](HWND wnd, UINT id, UINT n) { PostMessageW(wnd, WM_TRAYNOTIFY, id, n); }, 0},
+      {"sent by the program's thread",
+       [](HWND wnd, UINT id, UINT n) { SendMessageW(wnd, WM_TRAYNOTIFY, id, n); }, 0},
+  };
+  testsupport::ForEachRow(rows, [](const Row& r) {
+    TShellRecorder shell;
+    auto tray = NewTray();
+    struct TClickThread {
+      int Clicks = 0;
+      bool InAnotherThreadsSend = false;
+      void Click(TObject*) {
+        ++Clicks;
+        InAnotherThreadsSend = InAnotherThreadsSend || SentByAnotherThread();
+      }
+    } log;
+    tray->OnClick = TNotifyEvent(&log, &TClickThread::Click);
+    for (UINT n : {WM_LBUTTONDOWN, WM_LBUTTONUP}) r.deliver(TrayIconHandler()->Handle(), tray->Id(), n);
+    Pump(50);
+    EXPECT_EQ(log.Clicks, r.clicks);
+    EXPECT_FALSE(log.InAnotherThreadsSend);
   });
 }
 
@@ -377,8 +427,8 @@ TEST(TrayIcon, ANotificationForAFreedIconIsIgnored) {
   EXPECT_NE(successor->Id(), stale);
   TClickLog log;
   successor->OnClick = TNotifyEvent(&log, &TClickLog::Click);
-  SendMessageW(TrayIconHandler()->Handle(), WM_TRAYNOTIFY, stale, WM_LBUTTONDOWN);
-  SendMessageW(TrayIconHandler()->Handle(), WM_TRAYNOTIFY, stale, WM_LBUTTONUP);
+  Shell(stale, WM_LBUTTONDOWN);
+  Shell(stale, WM_LBUTTONUP);
   EXPECT_EQ(log.Clicks, 0);
 }
 
