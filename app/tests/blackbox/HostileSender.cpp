@@ -8,15 +8,28 @@
 // With a second window, only that top-level window and its descendants get the messages (a dialog).
 // Exit code 0 when the function was never called, the object never touched, and the program still answers
 // with its main window standing; otherwise what went wrong is printed and the exit code is 1.
+//   app_hostile_sender plant <main window handle in hex>
+// places the block and makes it every entry's object in every combo box of the program and in their
+// drop-down lists (CB_SETITEMDATA, LB_SETITEMDATA), in the five ways; prints the block's address in hex.
+//   app_hostile_sender check <main window handle in hex> <address in hex>
+// exit code 0 when the block planted there is as placed and the main window answers.
+//   app_hostile_sender class <main window handle in hex> [<window handle in hex>]
+// every number to one window of each class of the program, or of the window and its descendants
+// (ClassSweep.h).
 #include <windows.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
+#include "app/tests/blackbox/ClassSweep.h"
+#include "app/tests/blackbox/HostileBlock.h"
+
 namespace {
+
+using namespace hostile;
 
 constexpr UINT kPrivateBase = 0xB000;         // CM_BASE
 constexpr UINT kPrivateLast = 0xB044;         // CM_ISSHORTCUT, the last of Messages.h
@@ -39,10 +52,6 @@ constexpr LPARAM kUnmapped = 0x10;                             // the first page
 constexpr UINT kPointerSystemMessages[] = {WM_NOTIFY,      WM_DRAWITEM, WM_MEASUREITEM, WM_DELETEITEM,
                                            WM_COMPAREITEM, kTabSetItem, kTabInsertItem};
 
-// The block placed in the program: an object whose first field is its virtual table, the table, and the
-// function every entry of the table names; it sets the flag and returns.
-constexpr std::size_t kTableAt = 256, kSlots = 128, kCodeAt = 2048, kFlagAt = 3072, kBlockSize = 4096;
-
 struct TMessageCase {
   UINT Msg;
   WPARAM WParam;  // 0: the block's address
@@ -59,94 +68,70 @@ std::vector<TMessageCase> Cases() {
   return cases;
 }
 
-struct TWindows {
-  DWORD Process;
-  std::vector<HWND> Found;
-};
-
-BOOL CALLBACK CollectChild(HWND wnd, LPARAM param) {
-  reinterpret_cast<TWindows*>(param)->Found.push_back(wnd);
-  return TRUE;
+// The block as the object of every entry of the program's combo boxes and of their drop-down lists (the
+// system's windows of class ComboLBox, top-level while the list is closed), each way in turn.
+int Plant(HWND main) {
+  HANDLE process = OpenProgram(main);
+  unsigned char* at = process ? Place(process) : nullptr;
+  if (!at) return 3;
+  const TWindows windows = ProgramWindows(main);
+  const auto pointer = static_cast<LPARAM>(reinterpret_cast<std::uintptr_t>(at));
+  const std::pair<const wchar_t*, std::pair<UINT, UINT>> lists[] = {
+      {L"TUniComboBox.UnicodeClass", {CB_GETCOUNT, CB_SETITEMDATA}},
+      {L"ComboLBox", {LB_GETCOUNT, LB_SETITEMDATA}}};
+  for (int way = 0; way < kWayCount; ++way)
+    for (const auto& [cls, messages] : lists)
+      for (HWND list : OfClass(windows.Found, cls)) {
+        const LRESULT count = SendMessageW(list, messages.first, 0, 0);
+        for (LRESULT i = 0; i < count; ++i)
+          Deliver(way, list, messages.second, static_cast<WPARAM>(i), pointer);
+        Answers(list);
+      }
+  Sleep(1000);  // the posts handled
+  std::printf("%llx\n", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(at)));
+  return 0;
 }
 
-BOOL CALLBACK CollectTop(HWND wnd, LPARAM param) {
-  auto* windows = reinterpret_cast<TWindows*>(param);
-  DWORD process = 0;
-  GetWindowThreadProcessId(wnd, &process);
-  if (process != windows->Process) return TRUE;
-  windows->Found.push_back(wnd);
-  EnumChildWindows(wnd, CollectChild, param);
-  return TRUE;
-}
-
-std::vector<unsigned char> Block(unsigned char* at) {
-  std::vector<unsigned char> block(kBlockSize, 0);
-  const auto address = [&](std::size_t offset) { return reinterpret_cast<std::uintptr_t>(at) + offset; };
-  // The object: its table, then fields that all point back at the object.
-  const std::uintptr_t table = address(kTableAt), self = address(0);
-  std::memcpy(block.data(), &table, sizeof table);
-  for (std::size_t i = 8; i + 8 <= kTableAt; i += 8) std::memcpy(block.data() + i, &self, sizeof self);
-  const std::uintptr_t code = address(kCodeAt);
-  for (std::size_t i = 0; i < kSlots; ++i) std::memcpy(block.data() + kTableAt + i * 8, &code, sizeof code);
-  // mov byte ptr [rip + flag], 1 ; ret
-  const auto disp = static_cast<std::int32_t>(kFlagAt - (kCodeAt + 7));
-  unsigned char* c = block.data() + kCodeAt;
-  c[0] = 0xC6;
-  c[1] = 0x05;
-  std::memcpy(c + 2, &disp, 4);
-  c[6] = 0x01;
-  c[7] = 0xC3;
-  return block;
-}
-
-void CALLBACK IgnoreAnswer(HWND, UINT, ULONG_PTR, LRESULT) {}
-
-const char* const kWays[] = {"SendMessage", "SendMessageTimeout", "SendNotifyMessage", "SendMessageCallback",
-                             "PostMessage"};
-
-void Deliver(int way, HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  DWORD_PTR answer = 0;
-  switch (way) {
-    case 0:
-      SendMessageW(wnd, msg, wParam, lParam);
-      break;
-    case 1:
-      SendMessageTimeoutW(wnd, msg, wParam, lParam, SMTO_NORMAL, 5000, &answer);
-      break;
-    case 2:
-      SendNotifyMessageW(wnd, msg, wParam, lParam);
-      break;
-    case 3:
-      SendMessageCallbackW(wnd, msg, wParam, lParam, IgnoreAnswer, 0);
-      break;
-    default:
-      PostMessageW(wnd, msg, wParam, lParam);
-      break;
+// Whether the block planted at `hex` is as placed, with the main window answering.
+int Check(HWND main, const char* hex) {
+  HANDLE process = OpenProgram(main);
+  if (!process) return 3;
+  auto* at = reinterpret_cast<unsigned char*>(HandleOf(hex));
+  const std::vector<unsigned char> now = Read(process, at);
+  if (now.empty()) {
+    std::printf("FAILED: the program is gone\n");
+    return 1;
   }
-}
-
-bool Answers(HWND wnd) {
-  DWORD_PTR answer = 0;
-  return SendMessageTimeoutW(wnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer) != 0;
+  if (now != Block(at)) {
+    std::printf("FAILED: the program %s the planted object\n",
+                now[kFlagAt] != Block(at)[kFlagAt] ? "called through" : "wrote into");
+    return 1;
+  }
+  if (!Answers(main)) {
+    std::printf("FAILED: the main window does not answer\n");
+    return 1;
+  }
+  std::printf("the planted object is untouched\n");
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "plant") == 0) return Plant(HandleOf(argv[2]));
+  if (argc == 4 && std::strcmp(argv[1], "check") == 0) return Check(HandleOf(argv[2]), argv[3]);
+  if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "class") == 0)
+    return SweepClasses(HandleOf(argv[2]), argc == 4 ? HandleOf(argv[3]) : nullptr);
   if (argc != 2 && argc != 3) return 2;
-  const auto main = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(std::strtoull(argv[1], nullptr, 16)));
+  const HWND main = HandleOf(argv[1]);
+  HANDLE process = OpenProgram(main);
+  unsigned char* at = process ? Place(process) : nullptr;
+  if (!at) return 3;
+  const std::vector<unsigned char> block = Block(at);
   TWindows windows{0, {}};
   GetWindowThreadProcessId(main, &windows.Process);
-  HANDLE process =
-      OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, windows.Process);
-  if (!process) return 3;
-  auto* at = static_cast<unsigned char*>(
-      VirtualAllocEx(process, nullptr, kBlockSize, MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE));
-  const std::vector<unsigned char> block = Block(at);
-  if (!at || !WriteProcessMemory(process, at, block.data(), block.size(), nullptr)) return 3;
   if (argc == 3) {
-    const auto only =
-        reinterpret_cast<HWND>(static_cast<std::uintptr_t>(std::strtoull(argv[2], nullptr, 16)));
+    const HWND only = HandleOf(argv[2]);
     windows.Found.push_back(only);
     EnumChildWindows(only, CollectChild, reinterpret_cast<LPARAM>(&windows));
   } else {
@@ -156,27 +141,26 @@ int main(int argc, char** argv) {
 
   const auto pointer = reinterpret_cast<std::uintptr_t>(at);
   int failures = 0;
-  std::vector<unsigned char> now(kBlockSize);
   // What a copied record is read from: the system reads it in this process, where the block is not.
   alignas(16) unsigned char record[256] = {};
   // False, with what went wrong, once the block is no longer as placed after the messages delivered `way`
   // to `wnd`. A send from another process takes milliseconds under Wine: the block is read once a window
   // has had all the messages of one way.
   const auto untouched = [&](const char* way, HWND wnd) {
-    wchar_t cls[64] = L"";
-    GetClassNameW(wnd, cls, 64);
-    if (!ReadProcessMemory(process, at, now.data(), now.size(), nullptr)) {
+    const std::wstring cls = ClassOf(wnd);
+    const std::vector<unsigned char> now = Read(process, at);
+    if (now.empty()) {
       std::printf("FAILED: the program is gone after the messages %s to window %p (%ls)\n", way,
-                  static_cast<void*>(wnd), cls);
+                  static_cast<void*>(wnd), cls.c_str());
       return false;
     }
     if (now == block) return true;
     std::printf("FAILED: the messages %s to window %p (%ls) %s the placed object\n", way,
-                static_cast<void*>(wnd), cls,
+                static_cast<void*>(wnd), cls.c_str(),
                 now[kFlagAt] != block[kFlagAt] ? "called through" : "wrote into");
     return false;
   };
-  for (int way = 0; way < 5 && !failures; ++way) {
+  for (int way = 0; way < kWayCount && !failures; ++way) {
     for (HWND wnd : windows.Found) {
       if (!IsWindow(wnd)) continue;
       for (const TMessageCase& c : Cases()) {
@@ -201,7 +185,7 @@ int main(int argc, char** argv) {
   }
   // A status bar's text (SB_SETTEXTW) named by an address no process maps: a handler that read it would end
   // the program.
-  for (int way = 0; way < 5; ++way)
+  for (int way = 0; way < kWayCount; ++way)
     for (HWND wnd : windows.Found)
       if (IsWindow(wnd)) Deliver(way, wnd, kStatusSetText, 0, kUnmapped);
   Sleep(2000);

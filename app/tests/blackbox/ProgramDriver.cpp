@@ -28,11 +28,16 @@
 //   ProgramDriver clipboard-get-rtf <file>      the clipboard's RTF into the file, up to its end or first
 //                                               NUL; exit code 1 when it holds none
 //   ProgramDriver tray-click                    clicks the program's notification-area icon as the shell
-//                                               reports a click (to the program's hidden windows)
+//                                               reports a click: notifications (SendNotifyMessage) to the
+//                                               program's hidden windows
 //   ProgramDriver post <message> <wparam>       sends a message to the main window (16 = WM_CLOSE, 17 =
 //                                               WM_QUERYENDSESSION); prints its result
+//   ProgramDriver posted <message> <wparam> <lparam>
+//                                               posts a message to the main window (numbers in decimal)
 //   ProgramDriver tray-click right              the same with the right button: the icon's menu opens
 //   ProgramDriver tray-click double             a double click, as the shell reports one
+//   ProgramDriver tray-click left|right|double posted
+//                                               the same messages posted, as no shell delivers them
 //   ProgramDriver active                        the classes of the program's foreground window and of the
 //                                               window with its keyboard focus ("-" for none)
 //   ProgramDriver wait-window <class> <seconds> the handle of the program's visible window of that class
@@ -323,12 +328,14 @@ std::optional<int> WindowCommand(HWND main, const std::string& command, int argc
     GetWindowThreadProcessId(main, &process);
     TUtility utility{process, {}};
     EnumWindows(CollectUtilityWindows, reinterpret_cast<LPARAM>(&utility));
-    const std::string how = argc == 3 ? argv[2] : "";
+    const std::string how = argc >= 3 ? argv[2] : "";
+    const bool posted = argc == 4 && std::strcmp(argv[3], "posted") == 0;
     std::vector<LPARAM> mouse = {WM_LBUTTONDOWN, WM_LBUTTONUP};
     if (how == "right") mouse = {WM_RBUTTONDOWN, WM_RBUTTONUP};
     if (how == "double") mouse = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP};
     for (HWND wnd : utility.windows)
-      for (LPARAM m : mouse) PostMessageW(wnd, kTrayCallback, 1, m);
+      for (LPARAM m : mouse)
+        posted ? PostMessageW(wnd, kTrayCallback, 1, m) : SendNotifyMessageW(wnd, kTrayCallback, 1, m);
     return utility.windows.empty() ? Fail("no hidden window") : 0;
   }
   if (command == "active") {
@@ -347,6 +354,13 @@ std::optional<int> WindowCommand(HWND main, const std::string& command, int argc
         SendMessageW(main, static_cast<UINT>(std::atoi(argv[2])), static_cast<WPARAM>(std::atoi(argv[3])), 0);
     std::printf("%lld\n", static_cast<long long>(result));
     return 0;
+  }
+  if (command == "posted" && argc == 5) {
+    const auto number = [&](int i) { return std::strtoll(argv[i], nullptr, 10); };
+    return PostMessageW(main, static_cast<UINT>(number(2)), static_cast<WPARAM>(number(3)),
+                        static_cast<LPARAM>(number(4)))
+               ? 0
+               : Fail("the post failed");
   }
   if (command == "point" && (argc == 6 || argc == 7)) {
     const std::vector<HWND> found = Descendants(main, Widen(argv[2]), Widen(argv[3]));
