@@ -76,8 +76,8 @@ def main(session):
         drive("post", WM_CLOSE, 0)
         check(wait(lambda: not visible(), 10), "the close box hid the window (%s)" % why)
 
-    def restore(why):
-        drive("tray-click")
+    def restore(why, *how):
+        drive("tray-click", *how)
         shown = check(wait(visible, 10), "a tray click showed the window (%s)" % why)
         time.sleep(1)
         return shown
@@ -150,23 +150,25 @@ def main(session):
     hide_to_tray("posted tray click")
     drive("tray-click", "left", "posted")
     drive("tray-click", "double", "posted")
-    check(not wait(visible, 3), "a posted tray click showed no window")
+    if not check(not wait(visible, 3), "a posted tray click showed no window"):
+        hide_to_tray("after the posted tray click")
 
-    # ---- after a change of interface language, the restored window speaks the new one, status bar too
+    # ---- after a change of interface language, the window restored from the tray (a double click, whose
+    # command runs at once) speaks the new one, status bar too
     with_language("de")
-    if restore("German"):
+    if restore("German", "double"):
         check(wait(lambda: drive("text", BUTTON, 0) == GERMAN_TRANSLATE, 10),
               "the restored window's Translate button is German: %r" % drive("text", BUTTON, 0))
         german_bar = pixels("status-de.png", STATUS_BAR)
         check(german_bar != english_bar, "the restored window's status bar changed from the English notice")
         hide_to_tray("back to English")
         with_language("en")
-        if restore("English again"):
+        if restore("English again", "double"):
             check(pixels("status-en-again.png", STATUS_BAR) == english_bar,
                   "restored in English again, the status bar shows the English notice as at the start")
         hide_to_tray("German again")
         with_language("de")
-        if restore("German again"):
+        if restore("German again", "double"):
             check(pixels("status-de-again.png", STATUS_BAR) == german_bar,
                   "restored in German again, the status bar shows the German notice as before")
 
