@@ -19,13 +19,10 @@ constexpr std::size_t kTableAt = 256, kSlots = 128, kCodeAt = 2048, kFlagAt = 30
 std::vector<unsigned char> Block(unsigned char* at);
 // The program that owns `main`, opened to read and write its memory; nil when it cannot be.
 HANDLE OpenProgram(HWND main);
-// The block placed in the program's memory, or nil. With `mirrored`, the same bytes at the same address in
-// this process too: what the system copies for a send (a text, a record) is read from the sender's memory.
-unsigned char* Place(HANDLE process, bool mirrored = false);
+// The block placed in the program's memory, or nil.
+unsigned char* Place(HANDLE process);
 // What the block placed at `at` holds now; empty when the program is gone.
 std::vector<unsigned char> Read(HANDLE process, unsigned char* at);
-// Puts the block back as placed.
-bool Restore(HANDLE process, unsigned char* at);
 
 struct TWindows {
   DWORD Process;
@@ -49,8 +46,6 @@ void Deliver(int way, HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Whether the window answers WM_NULL within ten seconds. Sends of one thread are handled in their order:
 // once this one is answered, those before were.
 bool Answers(HWND wnd);
-// The answers of SendMessageCallback come back to this thread as posts: taken off its queue.
-void TakeCallbackAnswers();
 
 HWND HandleOf(const char* hex);
 

@@ -13,9 +13,6 @@
 // drop-down lists (CB_SETITEMDATA, LB_SETITEMDATA), in the five ways; prints the block's address in hex.
 //   app_hostile_sender check <main window handle in hex> <address in hex>
 // exit code 0 when the block planted there is as placed and the main window answers.
-//   app_hostile_sender class <main window handle in hex> [<window handle in hex>]
-// every number to one window of each class of the program, or of the window and its descendants
-// (ClassSweep.h).
 #include <windows.h>
 
 #include <cstdint>
@@ -24,7 +21,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/tests/blackbox/ClassSweep.h"
 #include "app/tests/blackbox/HostileBlock.h"
 
 namespace {
@@ -120,8 +116,6 @@ int Check(HWND main, const char* hex) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "plant") == 0) return Plant(HandleOf(argv[2]));
   if (argc == 4 && std::strcmp(argv[1], "check") == 0) return Check(HandleOf(argv[2]), argv[3]);
-  if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "class") == 0)
-    return SweepClasses(HandleOf(argv[2]), argc == 4 ? HandleOf(argv[3]) : nullptr);
   if (argc != 2 && argc != 3) return 2;
   const HWND main = HandleOf(argv[1]);
   HANDLE process = OpenProgram(main);
