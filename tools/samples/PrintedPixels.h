@@ -50,6 +50,18 @@ inline TPixels OnScreen(HWND wnd) {
   return PixelsOf(copy.get(), 0, 0, w, h);
 }
 
+// What the screen shows in `r` (screen coordinates): as a user sees a window, where a mirrored window's own
+// DC would copy it turned over.
+inline TPixels ScreenArea(const TRect& r) {
+  const int w = RectWidth(r), h = RectHeight(r);
+  TOwned<TBitmap> copy = CreateBmp32(w, h);
+  HDC screen = GetDC(nullptr);
+  BitBlt(copy->Canvas()->Handle(), 0, 0, w, h, screen, r.Left, r.Top, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  GdiFlush();
+  return PixelsOf(copy.get(), 0, 0, w, h);
+}
+
 // The smallest rectangle holding every pixel where two pictures of `width` columns differ; empty when
 // none does.
 inline TRect DifferingArea(const TPixels& a, const TPixels& b, int width) {

@@ -61,7 +61,16 @@ void TskTreeViewWnd::WndProc(TMessage& Message) {
     return;
   }
   TskEditWnd::WndProc(Message);
-  if (Message.Msg == WM_LBUTTONUP) ReleaseCapture();
+  switch (Message.Msg) {
+    case WM_LBUTTONUP:
+      ReleaseCapture();
+      return;
+    case WM_PAINT:
+      // A tree sets its scroll bars as it paints (its first paint lays its items out), where the system
+      // draws its own bars over ours whether or not the information changed.
+      RefreshScrollInfo(true);
+      return;
+  }
 }
 
 void TskTreeViewWnd::EraseBackground(TMessage& Message) {
