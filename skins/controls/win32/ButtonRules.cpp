@@ -62,6 +62,10 @@ TCheckTextPlace CheckTextPlace(TPoint windowSize, TSize text, int glyphWidth, LO
   return place;
 }
 
+TRect MirroredRect(const TRect& r, int width) {
+  return TRect{width - r.Right, r.Top, width - r.Left, r.Bottom};
+}
+
 int ButtonMaxTextWidth(bool emptyCaption, int windowWidth, int glyphWidth) {
   if (emptyCaption) return 0;
   if (glyphWidth == 0) return windowWidth + 1;
@@ -153,13 +157,13 @@ TRect GroupBoxCaptionRect(int windowWidth, TSize text, bool rightToLeft, bool ha
   return r;
 }
 
-AnsiString LinkDisplayText(const AnsiString& text) {
-  AnsiString shown;
+WideString LinkDisplayText(const WideString& text) {
+  WideString shown;
   shown.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    if (text.compare(i, 3, "<A>") == 0) {
+    if (text.compare(i, 3, u"<A>") == 0) {
       i += 3;
-    } else if (text.compare(i, 4, "</A>") == 0) {
+    } else if (text.compare(i, 4, u"</A>") == 0) {
       i += 4;
     } else {
       shown += text[i++];

@@ -40,6 +40,10 @@ struct TCheckTextPlace {
 TCheckTextPlace CheckTextPlace(TPoint windowSize, TSize text, int glyphWidth, LONG_PTR style,
                                LONG_PTR exStyle);
 
+// `r` of a window `width` pixels wide where a mirrored layout shows it: as far from the right edge as it
+// was from the left.
+TRect MirroredRect(const TRect& r, int width);
+
 // The widest a push button's caption may be: 0 for none, the window's width + 1 beside no glyph.
 int ButtonMaxTextWidth(bool emptyCaption, int windowWidth, int glyphWidth);
 // A push button's caption rectangle, centred, one pixel right and down while pushed.
@@ -64,6 +68,6 @@ TSpeedButtonPlaces SpeedButtonPlaces(TButtonLayout layout, TPoint windowSize, TS
 TRect GroupBoxCaptionRect(int windowWidth, TSize text, bool rightToLeft, bool hasCaption);
 
 // A link's text as shown: every "<A>" and "</A>" removed; tags in other cases stand.
-AnsiString LinkDisplayText(const AnsiString& text);
+WideString LinkDisplayText(const WideString& text);
 
 }  // namespace tk

@@ -102,12 +102,16 @@ void TskCheckBoxWnd::RenderToCache() {
   PaintSkinDataItem(SkinData, behind, true, cache, PosInParent, whole, hot ? 1 : 0);
   const LONG_PTR style = GetWindowLongPtrW(HandledWnd, GWL_STYLE);
   const LRESULT buttonState = SendMessageW(HandledWnd, BM_GETSTATE, 0, 0);
+  // The cache is the screen's picture: a mirrored layout has the glyph and text where a left-to-right one
+  // has them, counted from the right.
+  const bool mirrored = MirroredLayout(HandledWnd);
   if (!CaptionText.empty()) {
     const int glyphWidth = CheckGlyphSize(GlyphMask(1)).cx;
     const UINT lines = style & BS_MULTILINE ? DT_WORDBREAK : DT_SINGLELINE;
     const TSize text = MeasureCaption(this, WindowSize.X - glyphWidth - 2, lines);
     TCheckTextPlace place =
         CheckTextPlace(WindowSize, text, glyphWidth, style, GetWindowLongPtrW(HandledWnd, GWL_EXSTYLE));
+    if (mirrored) place.Rect = MirroredRect(place.Rect, WindowSize.X);
     WriteCaption(this, place.Rect, place.Flags, hot ? 1 : 0, CaptionText, /*enabled=*/true);  // faded below
     if (buttonState & BST_FOCUS) {
       InflateRect(place.Rect, 1, 0);
@@ -116,7 +120,9 @@ void TskCheckBoxWnd::RenderToCache() {
   }
   const TsMaskData* mask = GlyphMask(CheckStateOf(buttonState));
   if (cache->Width() >= 1 && mask) {
-    const TPoint at = CheckGlyphPos(WindowSize, CheckGlyphSize(mask), style);
+    const TSize glyph = CheckGlyphSize(mask);
+    TPoint at = CheckGlyphPos(WindowSize, glyph, style);
+    if (mirrored) at.X = WindowSize.X - at.X - glyph.cx;
     TsBackgroundCache self;
     self.Bitmap = cache;
     self.Ready = true;

@@ -36,8 +36,10 @@ TRect TskGroupBoxWnd::CaptionRect() {
   else
     PrepareHandlerCache(this);
   const TSize text = MeasureCaption(this, 0, DT_CENTER | DT_SINGLELINE);
-  return GroupBoxCaptionRect(WindowSize.X, text,
-                             GetWindowLongPtrW(HandledWnd, GWL_EXSTYLE) & WS_EX_RTLREADING, true);
+  // The cache is the screen's picture: a mirrored layout has the caption at the right.
+  return GroupBoxCaptionRect(
+      WindowSize.X, text,
+      (GetWindowLongPtrW(HandledWnd, GWL_EXSTYLE) & WS_EX_RTLREADING) || MirroredLayout(HandledWnd), true);
 }
 
 void TskGroupBoxWnd::Invalidate() {
@@ -72,6 +74,7 @@ void TskGroupBoxWnd::WndProc(TMessage& Message) {
       if (Message.WParam == WPARAM(Message.LParam)) {
         auto dc = reinterpret_cast<HDC>(Message.WParam);
         if (SkinData->BackgroundChanged) RenderToCache();
+        const TUnmirroredDC unmirrored(dc);
         if (SkinData->HasComplexBackground())
           BitBlt(dc, 0, 0, WindowSize.X, WindowSize.Y, SkinData->CacheBitmap->Canvas()->Handle(), 0, 0,
                  SRCCOPY);
@@ -151,7 +154,10 @@ void TskGroupBoxWnd::PaintBox(TMessage& Message) {
       const int bottom = border ? border->BorderBottom : 0;
       ExcludeClipRect(dc, left, RectHeight(CaptionRect()), WindowSize.X - right, WindowSize.Y - bottom);
     }
-    SkinData->CopyCacheExcludingChildWindows(HandledWnd, whole, 0, 0, false, dc, whole);
+    {
+      const TUnmirroredDC unmirrored(dc);
+      SkinData->CopyCacheExcludingChildWindows(HandledWnd, whole, 0, 0, false, dc, whole);
+    }
     if (auto* owner = SkinData->OwnerWindowed()) PaintGraphicControls(dc, owner, true, TPoint{});
     if (!given) ReleaseDC(HandledWnd, dc);
     EnumChildWindows(HandledWnd, &TellParentUpdated, reinterpret_cast<LPARAM>(HandledWnd));

@@ -14,7 +14,6 @@
 #include "skins/core/win32/SkinnedText.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Font.h"
-#include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
 
@@ -26,6 +25,16 @@ constexpr double kDisabledFactor = 0.4;
 bool HandlerSkinActive(const TskMainWnd* handler) {
   const TsSkinManager* manager = handler->SkinData->GetSkinManager();
   return manager && manager->Active();
+}
+
+bool MirroredLayout(HWND wnd) { return (GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0; }
+
+TUnmirroredDC::TUnmirroredDC(HDC dc) : FDc(dc), FLayout(GetLayout(dc)) {
+  if (FLayout != GDI_ERROR && (FLayout & LAYOUT_RTL)) SetLayout(dc, FLayout & ~DWORD(LAYOUT_RTL));
+}
+
+TUnmirroredDC::~TUnmirroredDC() {
+  if (FLayout != GDI_ERROR && (FLayout & LAYOUT_RTL)) SetLayout(FDc, FLayout);
 }
 
 TsBackgroundCache PrepareHandlerCache(TskMainWnd* handler) {
@@ -44,7 +53,7 @@ TsBackgroundCache PrepareHandlerCache(TskMainWnd* handler) {
 }
 
 void PaintFromCache(TskMainWnd* handler, TMessage& message, bool canPaint,
-                    const std::function<void()>& render, bool checkUpdating) {
+                    const std::function<void()>& render, bool checkUpdating, TCacheOrientation orientation) {
   HWND wnd = handler->HandledWnd;
   UpdateWndGeometry(handler);
   PAINTSTRUCT ps{};
@@ -55,6 +64,8 @@ void PaintFromCache(TskMainWnd* handler, TMessage& message, bool canPaint,
   if (!data->IsUpdating && canPaint) {
     HDC dc = message.WParam ? reinterpret_cast<HDC>(message.WParam) : GetDC(wnd);
     render();
+    std::optional<TUnmirroredDC> unmirrored;
+    if (orientation == TCacheOrientation::Screen) unmirrored.emplace(dc);
     BitBlt(dc, 0, 0, handler->WindowSize.X, handler->WindowSize.Y, data->CacheBitmap->Canvas()->Handle(), 0,
            0, SRCCOPY);
     if (!message.WParam) ReleaseDC(wnd, dc);
@@ -73,9 +84,12 @@ THandlerPaintDC::THandlerPaintDC(HWND wnd, WPARAM given)
     : FWnd(wnd),
       FDc(given ? reinterpret_cast<HDC>(given) : GetWindowDC(wnd)),
       FOwn(!given),
-      FSaved(SaveDC(FDc)) {}
+      FSaved(SaveDC(FDc)) {
+  FUnmirrored.emplace(FDc);
+}
 
 THandlerPaintDC::~THandlerPaintDC() {
+  FUnmirrored.reset();
   RestoreDC(FDc, FSaved);
   if (FOwn) ReleaseDC(FWnd, FDc);
 }
@@ -99,7 +113,7 @@ void PaintByErasing(HWND wnd, bool invalidateWhole) {
 }
 
 TSize MeasureCaption(TskMainWnd* handler, int maxWidth, UINT flags) {
-  const WideString text = AnsiToWide(handler->CaptionText);
+  const WideString& text = handler->CaptionText;
   RECT r{0, 0, maxWidth, 0};
   TCanvas* canvas = handler->SkinData->CacheBitmap->Canvas();
   // Text written before leaves the canvas's font unselected.
@@ -109,11 +123,11 @@ TSize MeasureCaption(TskMainWnd* handler, int maxWidth, UINT flags) {
   return {std::max<Longint>(r.right - r.left, 0), std::max<Longint>(r.bottom - r.top, 0)};
 }
 
-void WriteCaption(TskMainWnd* handler, const TRect& r, UINT flags, int state, const AnsiString& text,
+void WriteCaption(TskMainWnd* handler, const TRect& r, UINT flags, int state, const WideString& text,
                   bool enabled) {
   TCanvas* canvas = handler->SkinData->CacheBitmap->Canvas();
   SetBkMode(canvas->Handle(), TRANSPARENT);
-  WriteSkinDataText(canvas, AnsiToWide(text), enabled, state > 0, handler->SkinData, flags, r);
+  WriteSkinDataText(canvas, text, enabled, state > 0, handler->SkinData, flags, r);
 }
 
 void FillFromParent(HDC dc, TskMainWnd* handler, const TsBackgroundCache& behind, const TRect& r) {

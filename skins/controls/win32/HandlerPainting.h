@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "skins/core/win32/SkinGraphics.h"
 #include "toolkit/controls/Messages.h"
@@ -18,6 +19,28 @@ class TskMainWnd;
 
 // The handler's manager has a skin active: else the window is left to the base handler.
 bool HandlerSkinActive(const TskMainWnd* handler);
+// The window is laid out right to left (WS_EX_LAYOUTRTL): the system mirrors its DCs, so that what a
+// left-to-right window shows at its left such a window shows at its right, text still reading forwards.
+bool MirroredLayout(HWND wnd);
+// How a handler's cache stands to a mirrored window. `Screen`: as the screen shows it, text readable and
+// the parts placed for the layout by the handler, so it is copied unmirrored. `Layout`: in the window's
+// own coordinates, which the mirrored DC flips as it flips the system's own painting (a text-free face).
+enum class TCacheOrientation {
+  Screen,  // copied as it is
+  Layout,  // copied through the window's layout
+};
+// While it lives, `dc` (of a mirrored window, or any other) draws unmirrored, its left at the window's.
+class TUnmirroredDC {
+ public:
+  explicit TUnmirroredDC(HDC dc);
+  ~TUnmirroredDC();
+  TUnmirroredDC(const TUnmirroredDC&) = delete;
+  TUnmirroredDC& operator=(const TUnmirroredDC&) = delete;
+
+ private:
+  HDC FDc;
+  DWORD FLayout;
+};
 // The cache sized to the window (geometry read again) and drawing in the window's font; answers what lies
 // behind the window.
 TsBackgroundCache PrepareHandlerCache(TskMainWnd* handler);
@@ -25,12 +48,14 @@ TsBackgroundCache PrepareHandlerCache(TskMainWnd* handler);
 // `checkUpdating`) its skin data is updating: the cache copied to wParam's DC, else the window's.
 // WM_PAINT's update region is validated whatever happens.
 void PaintFromCache(TskMainWnd* handler, TMessage& message, bool canPaint,
-                    const std::function<void()>& render, bool checkUpdating = true);
+                    const std::function<void()>& render, bool checkUpdating = true,
+                    TCacheOrientation orientation = TCacheOrientation::Screen);
 // WM_ERASEBKGND (answered 1) and WM_NCPAINT (answered 0) of a window its handler paints whole, kept from
 // the window's own procedure: true for those two, false for any other message.
 bool SwallowBackgroundPaint(TMessage& message);
 // The DC a handler's paint goes to: the one wParam brings, else the window DC (released at the end); its
-// state is saved on the way in and restored on the way out.
+// state is saved on the way in and restored on the way out. It draws unmirrored: the cache copied to it
+// holds the window as the screen shows it.
 class THandlerPaintDC {
  public:
   THandlerPaintDC(HWND wnd, WPARAM given);
@@ -44,6 +69,7 @@ class THandlerPaintDC {
   HDC FDc;
   bool FOwn;
   int FSaved;
+  std::optional<TUnmirroredDC> FUnmirrored;  // ends before the DC is restored and released
 };
 // Whether a handler's cache must be rendered again before it is copied to `dc`: the window was shown only in
 // part last time, its background changed, or there is no cache. Notes for the next time whether `dc` shows
@@ -57,7 +83,7 @@ void PaintByErasing(HWND wnd, bool invalidateWhole);
 TSize MeasureCaption(TskMainWnd* handler, int maxWidth, UINT flags);
 // The caption written into `r` of the cache by the skin's text writer, in the colours of the handler's
 // section in `state` (1 hot), clipped to `r`; `enabled` false writes it in the skin's disabled colours.
-void WriteCaption(TskMainWnd* handler, const TRect& r, UINT flags, int state, const AnsiString& text,
+void WriteCaption(TskMainWnd* handler, const TRect& r, UINT flags, int state, const WideString& text,
                   bool enabled);
 // `r` of `dc` (the window's coordinates) showing what lies behind the window (`behind`): its bitmap at
 // the window's place, or its colour.

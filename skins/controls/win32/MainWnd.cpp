@@ -13,7 +13,6 @@
 #include "toolkit/controls/SpeedButton.h"
 #include "toolkit/controls/WinControl.h"
 #include "toolkit/graphics/Themes.h"
-#include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
 
@@ -50,7 +49,7 @@ void TskMainWnd::AfterConstruction() {
   }
   SaveNativeLook();
   SkinLookApplied = false;
-  CaptionText = WideToAnsi(ReadWindowText(HandledWnd));
+  CaptionText = ReadWindowText(HandledWnd);
   Attach(FRepaint);
   if (TControl* owner = SkinData->OwnerControl) {
     SavedControlStyle = owner->ControlStyle();
@@ -121,7 +120,7 @@ void TskMainWnd::WndProc(TMessage& Message) {
       break;
     case WM_SETTEXT:
       PassOn(Message);
-      CaptionText = WideToAnsi(ReadWindowText(HandledWnd));
+      CaptionText = ReadWindowText(HandledWnd);
       return;
     case WM_CONTEXTMENU:
       // The control's popup menu is drawn skinned while the skin is active.

@@ -72,7 +72,7 @@ class TskMainWnd : public TObject {
   bool GiveWindowBack();
 
   bool InDialogMode = false;
-  AnsiString CaptionText;  // the window text in the ANSI code page, read at creation and on WM_SETTEXT
+  WideString CaptionText;  // the window text, read wide at creation and on WM_SETTEXT
   TRect WindowRect{};      // the geometry as GetWndGeometry last read it
   TPoint WindowSize{};     // width, height
   TPoint PosInParent{};

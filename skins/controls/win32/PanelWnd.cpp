@@ -15,7 +15,6 @@
 #include "toolkit/controls/Panel.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/rtl/ScopeGuard.h"
-#include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
 
@@ -192,7 +191,7 @@ void TskPanelWnd::RenderToCache() {
       PanelCtrl ? UINT(AlignmentToTextFlags(owner, PanelCtrl->Alignment())) | DT_VCENTER | DT_WORDBREAK
                 : DT_CENTER | DT_VCENTER;
   if (!CaptionText.empty())
-    WriteSkinDataText(canvas, AnsiToWide(CaptionText), owner->Enabled(), false, SkinData, flags, r);
+    WriteSkinDataText(canvas, CaptionText, owner->Enabled(), false, SkinData, flags, r);
   SkinData->BackgroundChanged = false;
 }
 

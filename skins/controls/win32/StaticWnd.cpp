@@ -9,7 +9,6 @@
 #include "skins/core/win32/SkinDataPainting.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/graphics/Bitmap.h"
-#include "toolkit/rtl/WideConvert.h"
 
 namespace tk {
 
@@ -32,7 +31,7 @@ void TskStaticWnd::RepaintAfter(TMessage& Message, bool setText) {
   SkinData->BackgroundChanged = true;
   Message.Result = CallOriginalProc(HandledWnd, Message.Msg, Message.WParam, Message.LParam);
   if (setText) {
-    CaptionText = WideToAnsi(ReadWindowText(HandledWnd));
+    CaptionText = ReadWindowText(HandledWnd);
     SkinData->BackgroundChanged = true;
     SendMessageW(HandledWnd, WM_SETREDRAW, 1, 0);
   }
@@ -89,13 +88,18 @@ void TskStaticWnd::PaintWindow(TMessage& Message) {
 
 bool TskStaticWnd::PaintContent() {
   if (CaptionText.empty()) return true;
+  const LONG_PTR style = GetWindowLongPtrW(HandledWnd, GWL_STYLE);
   UINT flags = kStaticTextFlags;
-  if (GetWindowLongPtrW(HandledWnd, GWL_STYLE) & SS_NOPREFIX) flags |= DT_NOPREFIX;
-  // The text stands where the static's own style puts it, as the system writes it.
-  const LONG_PTR kind = GetWindowLongPtrW(HandledWnd, GWL_STYLE) & SS_TYPEMASK;
+  if (style & SS_NOPREFIX) flags |= DT_NOPREFIX;
+  // One line centred between top and bottom, as the system writes it.
+  if (style & SS_CENTERIMAGE) flags = (flags & ~UINT(DT_WORDBREAK)) | DT_SINGLELINE | DT_VCENTER;
+  // The text stands where the static's own style puts it, as the system writes it: the cache is the
+  // screen's picture, where a mirrored layout has a static's start at its right.
+  const LONG_PTR kind = style & SS_TYPEMASK;
+  const bool toEnd = kind == SS_RIGHT || (GetWindowLongPtrW(HandledWnd, GWL_EXSTYLE) & WS_EX_RIGHT);
   if (kind == SS_CENTER)
     flags |= DT_CENTER;
-  else if (kind == SS_RIGHT || (GetWindowLongPtrW(HandledWnd, GWL_EXSTYLE) & WS_EX_RIGHT))
+  else if (toEnd != MirroredLayout(HandledWnd))
     flags |= DT_RIGHT;
   if (Application && Application->BiDiMode() == bdRightToLeft) flags |= DT_RTLREADING;
   WriteCaption(this, Rect(0, 0, WindowSize.X, WindowSize.Y), flags, 0, CaptionText,
@@ -113,7 +117,7 @@ void TskLinkWnd::WndProc(TMessage& Message) {
     case WM_SETTEXT:
       // The link draws on erase, so the text is taken without switching its redraw off.
       Message.Result = CallOriginalProc(HandledWnd, Message.Msg, Message.WParam, Message.LParam);
-      if (Message.Msg == WM_SETTEXT) CaptionText = WideToAnsi(ReadWindowText(HandledWnd));
+      if (Message.Msg == WM_SETTEXT) CaptionText = ReadWindowText(HandledWnd);
       SkinData->BackgroundChanged = true;
       RedrawWindow(HandledWnd, nullptr, nullptr, kRepaintNow);
       return;
@@ -135,8 +139,11 @@ bool TskLinkWnd::PaintContent() {
   TFontStyles style = font->Style();
   style.Include(fsUnderline);
   font->SetStyle(style);
-  WriteCaption(this, Rect(0, 0, WindowSize.X + 4, WindowSize.Y), kStaticTextFlags, 0,
-               LinkDisplayText(CaptionText), IsWindowEnabled(HandledWnd));
+  const bool mirrored = MirroredLayout(HandledWnd);
+  const TRect r =
+      mirrored ? Rect(-4, 0, WindowSize.X, WindowSize.Y) : Rect(0, 0, WindowSize.X + 4, WindowSize.Y);
+  WriteCaption(this, r, kStaticTextFlags | (mirrored ? DT_RIGHT : 0), 0, LinkDisplayText(CaptionText),
+               IsWindowEnabled(HandledWnd));
   return true;
 }
 

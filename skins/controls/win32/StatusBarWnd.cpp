@@ -166,7 +166,7 @@ WideString TskStatusBarWnd::SimplePanelText() {
   // for a bar that was given one.
   for (WPARAM part : {WPARAM(SB_SIMPLEID), WPARAM(0)})
     if (WideString text = StatusPartText(HandledWnd, part); !text.empty()) return text;
-  return AnsiToWide(CaptionText);
+  return CaptionText;
 }
 
 void TskStatusBarWnd::DrawPanelText(int index, const TRect& r, bool simple) {

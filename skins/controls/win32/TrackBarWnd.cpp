@@ -99,10 +99,14 @@ void TskTrackWnd::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_PAINT: {
       const bool canPaint = IsWindowVisible(HandledWnd) || Message.WParam;
-      PaintFromCache(this, Message, canPaint, [this] {
-        SendMessageW(GetParent(HandledWnd), SkinCommandMessage, SkinCommandParam(CmdBeforePaint), 0);
-        RenderToCache();
-      });
+      // A text-free face: the mirrored DC lays its track out right to left, as the system's.
+      PaintFromCache(
+          this, Message, canPaint,
+          [this] {
+            SendMessageW(GetParent(HandledWnd), SkinCommandMessage, SkinCommandParam(CmdBeforePaint), 0);
+            RenderToCache();
+          },
+          /*checkUpdating=*/true, TCacheOrientation::Layout);
       return;
     }
     case WM_LBUTTONDOWN:

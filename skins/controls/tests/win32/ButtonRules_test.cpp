@@ -148,16 +148,16 @@ TEST(ButtonRules, GroupBoxCaptionRectangle) {
 TEST(ButtonRules, LinkTextLosesOnlyUpperCaseAnchorTags) {
   struct Row {
     const char* name;
-    const char* text;
-    const char* shown;
+    const char16_t* text;
+    const char16_t* shown;
   };
   const Row rows[] = {
-      {"a pair", "Visit <A>our site</A> now", "Visit our site now"},
-      {"lower-case tags stand", "Visit <a>our site</a>", "Visit <a>our site</a>"},
-      {"tags with attributes stand", "<A HREF=\"x\">x</A>", "<A HREF=\"x\">x"},
-      {"several and adjacent", "<A></A><A>a</A>b", "ab"},
-      {"a cut tag at the end", "text</A", "text</A"},
-      {"plain text", "plain", "plain"},
+      {"a pair", u"Visit <A>our site</A> now", u"Visit our site now"},
+      {"lower-case tags stand", u"Visit <a>our site</a>", u"Visit <a>our site</a>"},
+      {"tags with attributes stand", u"<A HREF=\"x\">x</A>", u"<A HREF=\"x\">x"},
+      {"several and adjacent", u"<A></A><A>a</A>b", u"ab"},
+      {"a cut tag at the end", u"text</A", u"text</A"},
+      {"plain text", u"plain", u"plain"},
   };
   ForEachRow(rows, [](const Row& r) { EXPECT_EQ(LinkDisplayText(r.text), r.shown); });
 }

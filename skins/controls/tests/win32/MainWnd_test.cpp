@@ -101,11 +101,11 @@ TEST_F(MainWnd, SettingTheTextPassesItOnOnceAndCachesIt) {
     w.RecordUnder();
     TskMainWnd* handler = Attach(w);
     ScopeGuard freeHandler([&] { DetachWndHandler(w.Wnd(), true, false, handler); });
-    EXPECT_EQ(handler->CaptionText, w.Edit() ? "toolkit" : w.Unicode() ? "wide" : "ansi");
+    EXPECT_EQ(handler->CaptionText, w.Edit() ? u"toolkit" : w.Unicode() ? u"wide" : u"ansi");
 
     EXPECT_TRUE(SetWindowTextW(w.Wnd(), L"new text"));
     EXPECT_EQ(w.SeenUnder(WM_SETTEXT).size(), 1u);
-    EXPECT_EQ(handler->CaptionText, "new text");
+    EXPECT_EQ(handler->CaptionText, u"new text");
   });
 }
 

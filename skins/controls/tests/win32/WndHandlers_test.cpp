@@ -245,9 +245,7 @@ TEST_F(WndHandlers, ForeignWindowsGetTheirTextInTheirOwnForm) {
                 "Stra\xDF"
                 "e");
     }
-    EXPECT_EQ(handler->CaptionText,
-              "Stra\xDF"
-              "e");
+    EXPECT_EQ(handler->CaptionText, u"Stra\u00DFe");
   });
 }
 

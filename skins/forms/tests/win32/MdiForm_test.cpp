@@ -108,14 +108,14 @@ TEST_F(SkinnedMdiParent, TheClientWindowKeepsOneHandlerThroughEveryLaterRequest)
   EXPECT_TRUE(QueryWindowSkinCommand(Client(), CmdIsHandled));
   // A mark on the handler's own skin data: a handler made again in its place would not carry it, even at
   // the same address.
-  handler->CaptionText = "marked";
+  handler->CaptionText = u"marked";
 
   provider_->MDIHelper->Reattach();
   SendSkinCommand(parent_->Handle(), CmdRefresh, LPARAM(manager_.get()));
   provider_->SetMdiParentMode(true);
   provider_->InitRuntime();
   ASSERT_EQ(ClientHandlerNow(), handler);
-  EXPECT_EQ(ClientHandlerNow()->CaptionText, "marked");
+  EXPECT_EQ(ClientHandlerNow()->CaptionText, u"marked");
   EXPECT_EQ(provider_->MDIHelper->ClientHandler.get(), handler);
 }
 
