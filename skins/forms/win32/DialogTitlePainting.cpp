@@ -1,5 +1,7 @@
 // The skinned dialog's title in its window image: the title section, the icon and the caption text with
 // its plate and glow.
+#include <algorithm>
+
 #include "skins/core/SkinData.h"
 #include "skins/core/win32/SectionItems.h"
 #include "skins/core/win32/SectionText.h"
@@ -15,8 +17,23 @@
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/Font.h"
+#include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
+
+namespace {
+
+// `r` of `bmp` turned over from left to right.
+void TurnOver(TBitmap* bmp, const TRect& r) {
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int left = r.Left, right = r.Right - 1; left < right; ++left, --right) {
+      const Cardinal l = ReadPixel32(bmp, left, y);
+      WritePixel32(bmp, left, y, ReadPixel32(bmp, right, y));
+      WritePixel32(bmp, right, y, l);
+    }
+}
+
+}  // namespace
 
 void TskDialogWnd::PaintTitle(const TRect& PaintRect, int TitleBottomY) {
   if (CaptionHeight(true) <= 0) return;
@@ -76,6 +93,16 @@ void TskDialogWnd::PaintTitleText(int W, int TitleBottomY) {
   r.Top += (RectHeight(r) - textHeight) / 2;
   r.Bottom = r.Top + textHeight;
   const UINT flags = TitleTextFlags();
+  // A mirrored dialog's DC turns the window image over as it copies it: the text is written into a
+  // turned-over band, at its right as it will show, and the band turned back, so that it shows readable
+  // where the layout puts it, beside the icon.
+  const TRect band{std::max(0, r.Left - 4), std::max(0, r.Top - 2),
+                   std::min<int>(cache->Width(), r.Right + 4), std::min<int>(cache->Height(), r.Bottom + 2)};
+  const bool mirrored = (GetWindowLongW(HandledWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) && !IsRectEmpty(band);
+  if (mirrored) TurnOver(cache, band);
+  ScopeGuard turnBack([&] {
+    if (mirrored) TurnOver(cache, band);
+  });
   // The title's colours are those of the state the face is painted in.
   const int state = FaceState();
   const bool hot = state == 1;

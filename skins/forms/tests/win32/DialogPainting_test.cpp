@@ -2,6 +2,10 @@
 // brush it answers for its background.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "skins/core/SkinColors.h"
 #include "skins/forms/tests/win32/GdiObjectCount.h"
 #include "skins/forms/tests/win32/SkinnedDialogs.h"
@@ -68,6 +72,56 @@ TEST_P(DialogPainting, CaptionAlignsByReadingOrder) {
       EXPECT_LT(last, middle);
     }
   }
+}
+
+// A mirrored dialog (WS_EX_LAYOUTRTL) shows its caption on the screen beside its icon at the right, and
+// reading forwards: cut to what differs from the title's face, the same picture as a left-to-right
+// dialog's caption, not that picture turned over.
+TEST_P(DialogPainting, MirroredCaptionReadsForwards) {
+  struct TShown {
+    int width = 0, height = 0, left = 0;
+    std::vector<std::uint32_t> pixels;  // the caption cut to its extent, row by row
+  };
+  const auto shownCaption = [&](DWORD exStyle) {
+    EXPECT_TRUE(MakeDialog({kModal, exStyle, u"Wave of Text"}));
+    RedrawWindow(dialog_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    RECT window{};
+    GetWindowRect(dialog_, &window);
+    const int w = window.right - window.left, h = handler_->TitleStripHeight();
+    const bool mirrored = exStyle & WS_EX_LAYOUTRTL;
+    // The half the caption starts in, inside the frame, away from the buttons at the other end.
+    const int left = mirrored ? w / 2 : 6, right = mirrored ? w - 6 : w / 2;
+    const skintests::TPixels screen =
+        skintests::ScreenArea(TRect{window.left, window.top, window.left + w, window.top + h});
+    const std::uint32_t face = screen[size_t(h / 2 * w + (mirrored ? left + 1 : right - 2))];
+    TRect extent{right, h, left, 0};
+    for (int y = 0; y < h; ++y)
+      for (int x = left; x < right; ++x)
+        if (screen[size_t(y * w + x)] != face)
+          extent = TRect{std::min<int>(extent.Left, x), std::min<int>(extent.Top, y),
+                         std::max<int>(extent.Right, x + 1), std::max<int>(extent.Bottom, y + 1)};
+    TShown shown{RectWidth(extent), RectHeight(extent), extent.Left - left, {}};
+    for (int y = extent.Top; y < extent.Bottom; ++y)
+      for (int x = extent.Left; x < extent.Right; ++x) shown.pixels.push_back(screen[size_t(y * w + x)]);
+    return shown;
+  };
+  const TShown forwards = shownCaption(0);
+  const TShown mirrored = shownCaption(WS_EX_LAYOUTRTL);
+  ASSERT_GT(forwards.width, 20) << "a caption shown";
+  ASSERT_EQ(mirrored.width, forwards.width);
+  ASSERT_EQ(mirrored.height, forwards.height);
+  // The plate's edges may fall a pixel apart; the letters count.
+  int apart = 0, apartTurned = 0;
+  for (int y = 0; y < forwards.height; ++y)
+    for (int x = 0; x < forwards.width; ++x) {
+      const std::uint32_t mine = mirrored.pixels[size_t(y * forwards.width + x)];
+      apart += mine != forwards.pixels[size_t(y * forwards.width + x)];
+      apartTurned += mine != forwards.pixels[size_t(y * forwards.width + forwards.width - 1 - x)];
+    }
+  EXPECT_LT(apart * 20, int(forwards.pixels.size())) << "the caption reads forwards";
+  EXPECT_LT(apart * 3, apartTurned) << "not turned over";
+  EXPECT_LT(forwards.left, 8) << "at the start";
+  EXPECT_GT(mirrored.left, forwards.left + 40) << "at the start, on the right";
 }
 
 // The title band, its plate and text and the face are painted in one state, the one the face is painted
