@@ -19,6 +19,16 @@ add_library(zelmo_test_support STATIC ${PROJECT_SOURCE_DIR}/tests/support/TestMa
                                       ${PROJECT_SOURCE_DIR}/tests/support/PrivateTempDir.cpp)
 target_include_directories(zelmo_test_support PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(zelmo_test_support PUBLIC gtest gmock toolkit_rtl)
+if(WIN32)
+  # The page heap replaces the global operators new and delete in every Windows test program; it is on
+  # in the runs of the programs that ask for it (zelmo_add_tests' PAGE_HEAP).
+  target_sources(zelmo_test_support PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/PageHeap.cpp
+                                            ${PROJECT_SOURCE_DIR}/tests/support/PageHeapReport.cpp)
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/support/PageHeap.cpp
+                              ${PROJECT_SOURCE_DIR}/tests/support/PageHeapReport.cpp
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  target_link_libraries(zelmo_test_support PUBLIC dbghelp)
+endif()
 # GoogleTest and GoogleMock's headers are about half of a test file's compile time: one precompiled header
 # of them, built with the test support library, serves every test program of the build.
 target_precompile_headers(zelmo_test_support PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
@@ -42,15 +52,16 @@ set(ZELMO_TEST_UNITY_BATCH 16 CACHE STRING "Test files per unity translation uni
 # configure step about a second (the x86-64 build configured in 21 s instead of 34).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
-# zelmo_add_tests(<name> <dir> <library>... [SHARDS <n>])
+# zelmo_add_tests(<name> <dir> <library>... [SHARDS <n>] [PAGE_HEAP])
 # Adds the test program of one library: <dir>/*_test.cpp in every build, and <dir>/win32/*_test.cpp with
 # the resources of <dir>/win32/*.rc in the Windows builds, linked with the libraries. Test data lives in
 # <dir>/data and is found through the ZELMO_TEST_DATA variable. A program whose run comes near the time-out
 # on a loaded machine asks for SHARDS: CTest runs it n times, as the tests <prefix><name>.<i>of<n>, each
 # running its share of the program's tests (GoogleTest's GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX), side
-# by side where CTest has processors to spare.
+# by side where CTest has processors to spare. With PAGE_HEAP the Windows runs have the page heap on
+# (tests/support/PageHeap.cpp): a read of freed memory fails the run with its stack.
 function(zelmo_add_tests name dir)
-  cmake_parse_arguments(T "" "SHARDS" "" ${ARGN})
+  cmake_parse_arguments(T "PAGE_HEAP" "SHARDS" "" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*_test.cpp)
   if(WIN32)
     file(GLOB win_sources CONFIGURE_DEPENDS ${dir}/win32/*_test.cpp ${dir}/win32/*.rc)
@@ -81,6 +92,9 @@ function(zelmo_add_tests name dir)
   foreach(index RANGE ${last})
     set(test ${ZELMO_TEST_PREFIX}${name})
     set(environment "ZELMO_TEST_DATA=${dir}/data;ZELMO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    if(WIN32 AND T_PAGE_HEAP)
+      string(APPEND environment ";ZELMO_PAGE_HEAP=1")
+    endif()
     if(T_SHARDS GREATER 1)
       math(EXPR number "${index} + 1")
       string(APPEND test ".${number}of${T_SHARDS}")
