@@ -47,6 +47,7 @@ TComponent::TComponent(TComponent* owner) {
 void TComponent::BeforeDestruction() { Destroying(); }
 
 TComponent::~TComponent() {
+  if (FAlive) *FAlive = false;
   Destroying();
   while (!FFreeNotifies.empty()) {
     TComponent* other = FFreeNotifies.back();
@@ -56,6 +57,11 @@ TComponent::~TComponent() {
   }
   DestroyComponents();
   if (FOwner) FOwner->RemoveComponent(this);
+}
+
+TComponent::TAlive::TAlive(const TComponent* component) {
+  if (!component->FAlive) component->FAlive = std::make_shared<bool>(true);
+  FFlag = component->FAlive;
 }
 
 TComponent* TComponent::Components(int index) const {

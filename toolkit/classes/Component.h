@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "toolkit/classes/MethodTable.h"
@@ -91,6 +92,21 @@ class TComponent : public TPersistent {
   // component and passes the news on to the owned components; overrides clear their references.
   virtual void Notification(TComponent* component, TOperation operation);
 
+  // Whether a component still exists after a call that may free it: a message dispatched or passed on,
+  // a user's event. Take one before the call and ask it after; nothing of the component may be read once
+  // it says false.
+  //   const TAlive alive(this);
+  //   Dispatch(message);
+  //   if (!alive) return;
+  class TAlive {
+   public:
+    explicit TAlive(const TComponent* component);
+    explicit operator bool() const { return *FFlag; }
+
+   private:
+    std::shared_ptr<const bool> FFlag;
+  };
+
   // Runs `action` on this component when the action handles it; true when it ran.
   virtual bool ExecuteAction(TBasicAction* action);
   virtual bool UpdateAction(TBasicAction* action);
@@ -153,6 +169,8 @@ class TComponent : public TPersistent {
   std::vector<TComponent*> FFreeNotifies;
   TComponentState FComponentState;
   TComponentStyle FComponentStyle{csInheritable};
+  // Shared with every TAlive taken of this component, cleared by its destruction; made at the first.
+  mutable std::shared_ptr<bool> FAlive;
 };
 using TComponentClass = const TComponent::MetaClass*;
 

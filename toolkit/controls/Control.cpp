@@ -9,6 +9,7 @@
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/DragObject.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/controls/Screen.h"
 #include "toolkit/controls/WinControl.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/Format.h"
@@ -155,6 +156,7 @@ TControl::TControl(TComponent* owner)
 TControl::~TControl() {
   DragManager::ControlDestroyed(this);
   if (Application) Application->ControlDestroyed(this);
+  if (Screen) Screen->ControlDestroyed(this);
   if (FParent) FParent->RemoveControl(this);
   if (FHostDockSite) FHostDockSite->RemoveDockClient(this);
   FActionLink.reset();
@@ -164,6 +166,7 @@ void TControl::BeforeDestruction() {
   TComponent::BeforeDestruction();
   DragManager::ControlDestroyed(this);
   if (Application) Application->ControlDestroyed(this);
+  if (Screen) Screen->ControlDestroyed(this);
   // The site frees what it made for the client (a page control its sheet) while both are whole.
   if (FHostDockSite) FHostDockSite->RemoveDockClient(this);
   SetParent(nullptr);
@@ -537,8 +540,10 @@ void TControl::WndProc(TMessage& message) {
         break;
     }
   }
+  // The handler may free the control (a form's release, a handler of the user's).
+  const TAlive alive(this);
   Dispatch(message);
-  if (FHostDockSite) SendDockNotification(message);
+  if (alive && FHostDockSite) SendDockNotification(message);
 }
 
 void TControl::Dispatch(TMessage& message) {
@@ -782,16 +787,26 @@ void TControl::WMLButtonDblClk(TMessage& message) {
   SendCancelMode(this);
   Inherited(&ClassInfo, message);
   if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
-  if (FControlStyle.Contains(csClickEvents)) DblClick();
+  if (FControlStyle.Contains(csClickEvents)) {
+    // The handler may free the control.
+    const TAlive alive(this);
+    DblClick();
+    if (!alive) return;
+  }
   DoMouseDown(message, mbLeft, {ssDouble});
 }
 
 void TControl::WMLButtonUp(TMessage& message) {
+  // A click's handler may free the control: the system's button clicks from its own handling of the
+  // release, a graphic control below.
+  const TAlive alive(this);
   Inherited(&ClassInfo, message);
+  if (!alive) return;
   if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(false);
   if (FControlState.Contains(csClicked)) {
     FControlState.Exclude(csClicked);
     if (PtInRect(GetClientRect(), SmallPointToPoint(message.LParam))) Click();
+    if (!alive) return;
   }
   DoMouseUp(message, mbLeft);
 }
@@ -851,9 +866,10 @@ void TControl::WMContextMenu(TMessage& message) {
   const bool fromKeyboard = screen.X == -1 && screen.Y == -1;
   TPoint local = fromKeyboard ? TPoint{-1, -1} : ScreenToClient(screen);
   bool handled = false;
+  const TAlive alive(this);  // the handler may free the control
   DoContextPopup(local, handled);
   message.Result = handled ? 1 : 0;
-  if (handled) return;
+  if (handled || !alive) return;
   IControlPopupMenu* menu = GetPopupMenu();
   if (menu && menu->AutoPopup()) {
     // Whatever holds the mouse (a drag, a pressed button) lets go before the menu takes over.
@@ -917,19 +933,21 @@ void TControl::CMParentBiDiModeChanged(TMessage&) {
 void TControl::CMHitTest(TMessage& message) { message.Result = HTCLIENT; }
 
 void TControl::CMMouseEnter(TMessage& message) {
+  const TAlive alive(this);  // the handler may free the control
   if (message.LParam == reinterpret_cast<LPARAM>(this)) {
     FMouseInControl = true;
     if (OnMouseEnter) OnMouseEnter(this);
   }
-  if (FParent) FParent->Perform(CM_MOUSEENTER, 0, message.LParam);
+  if (alive && FParent) FParent->Perform(CM_MOUSEENTER, 0, message.LParam);
 }
 
 void TControl::CMMouseLeave(TMessage& message) {
+  const TAlive alive(this);  // the handler may free the control
   if (message.LParam == reinterpret_cast<LPARAM>(this)) {
     FMouseInControl = false;
     if (OnMouseLeave) OnMouseLeave(this);
   }
-  if (FParent) FParent->Perform(CM_MOUSELEAVE, 0, message.LParam);
+  if (alive && FParent) FParent->Perform(CM_MOUSELEAVE, 0, message.LParam);
 }
 
 void TControl::CMHintShow(TMessage& message) {

@@ -642,12 +642,14 @@ void TCustomForm::Close() {
     FModalResult = mrCancel;
     return;
   }
-  if (!CloseQuery()) return;
+  // OnCloseQuery and OnClose may free the form (or its owner, and the form with it).
+  const TAlive alive(this);
+  if (!CloseQuery() || !alive) return;
   // An MDI child cannot hide: it goes to an icon in its frame when it can.
   TCloseAction action = caHide;
   if (FFormStyle == fsMDIChild) action = FBorderIcons.Contains(biMinimize) ? caMinimize : caNone;
   DoClose(action);
-  if (action == caNone) return;
+  if (!alive || action == caNone) return;
   if (Application && static_cast<TCustomForm*>(Application->MainForm()) == this)
     Application->Terminate();
   else if (action == caHide)
@@ -670,17 +672,20 @@ void TCustomForm::Release() {
 void TCustomForm::CMRelease(TMessage&) { Free(this); }
 
 void TCustomForm::CloseModal() {
+  // OnCloseQuery and OnClose may free the dialog.
+  const TAlive alive(this);
   try {
     TCloseAction action = caNone;
-    if (CloseQuery()) {
+    if (CloseQuery() && alive) {
       action = caHide;
       DoClose(action);
     }
+    if (!alive) return;
     if (action == caNone) FModalResult = mrNone;
     if (action == caFree) Release();
   } catch (...) {
-    FModalResult = mrNone;
-    if (Application) Application->HandleException(this);
+    if (alive) FModalResult = mrNone;
+    if (Application) Application->HandleException(alive ? this : nullptr);
   }
 }
 
@@ -693,6 +698,9 @@ int TCustomForm::ShowModal() {
     if (Application) Application->ModalFinished();
   });
   FFormState.Include(fsModal);
+  // The dialog may be freed while it is shown (by its owner's freeing, or by its own handlers): then the
+  // loop ends, and what is put back leaves the dialog alone.
+  const TAlive alive(this);
   HWND activeWindow = GetActiveWindow();
   const TCursor savedCursor = Screen ? Screen->Cursor() : crDefault;
   if (Screen) {
@@ -713,18 +721,22 @@ int TCustomForm::ShowModal() {
     }
     EnableTaskWindows(disabled);
     if (activeWindow) SetActiveWindow(activeWindow);
-    FFormState.Exclude(fsModal);
+    if (alive) FFormState.Exclude(fsModal);
   });
   Show();
-  ScopeGuard hideAgain([&] { Hide(); });
+  ScopeGuard hideAgain([&] {
+    if (alive) Hide();
+  });
   SendPrivateMessage(Handle(), CM_ACTIVATE, 0, 0);
   FModalResult = mrNone;
   do {
     Application->HandleMessage();
+    if (!alive) return mrCancel;
     if (Application->Terminated())
       FModalResult = mrCancel;
     else if (FModalResult != mrNone)
       CloseModal();
+    if (!alive) return mrCancel;
   } while (FModalResult == mrNone);
   SendPrivateMessage(Handle(), CM_DEACTIVATE, 0, 0);
   if (GetActiveWindow() != FHandle) activeWindow = nullptr;

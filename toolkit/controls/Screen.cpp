@@ -95,11 +95,16 @@ void TScreen::AddForm(TCustomForm* form) { FCustomForms.push_back(form); }
 
 void TScreen::RemoveForm(TCustomForm* form) {
   std::erase(FCustomForms, form);
-  std::erase(FSaveFocusedList, form);
+  // Its place stays, empty: each modal dialog's end takes back the entry it saved, by position.
+  std::replace(FSaveFocusedList.begin(), FSaveFocusedList.end(), form, static_cast<TCustomForm*>(nullptr));
   if (FActiveCustomForm == form) FActiveCustomForm = nullptr;
   if (FActiveForm == form) FActiveForm = nullptr;
   if (FFocusedForm == form) FFocusedForm = nullptr;
   if (FActiveControl && FActiveControl->GetParentForm() == form) FActiveControl = nullptr;
+}
+
+void TScreen::ControlDestroyed(TControl* control) {
+  if (static_cast<TControl*>(FActiveControl) == control) FActiveControl = nullptr;
 }
 
 void TScreen::FormActivated(TCustomForm* form, TWinControl* control) {

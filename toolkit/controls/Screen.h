@@ -85,10 +85,14 @@ class TScreen : public TComponent {
 
  private:
   friend class TCustomForm;
+  friend class TControl;
   void AddForm(TCustomForm* form);
   void RemoveForm(TCustomForm* form);
   // The form became the active one: it moves to the front of the lists.
   void FormActivated(TCustomForm* form, TWinControl* control);
+  // The control goes: it is no longer the active control, even when its form stays (a cell editor
+  // freed while another program is in front).
+  void ControlDestroyed(TControl* control);
   static HCURSOR LoadSystemCursor(TCursor id);
 
   std::vector<TCustomForm*> FCustomForms;  // borrowed

@@ -420,8 +420,10 @@ void TWinControl::WndProc(TMessage& message) {
           TPoint p = SmallPointToPoint(message.LParam);
           p.X -= target->Left();
           p.Y -= target->Top();
+          // The child's handler may free this control (a click that frees the child's parent).
+          const TAlive alive(this);
           message.Result = target->Perform(message.Msg, message.WParam, PointToLParam(p));
-          if (message.Result == 0 && FHandle)
+          if (alive && message.Result == 0 && FHandle)
             DefWindowProcW(FHandle, message.Msg, message.WParam, message.LParam);
           return;
         }
