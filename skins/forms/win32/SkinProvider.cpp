@@ -197,7 +197,6 @@ TsSkinProvider* TsSkinProvider::CreateAuto(TForm* form) {
 }
 
 TsSkinProvider::~TsSkinProvider() {
-  *FAlive = false;
   std::erase(liveProviders, this);
   UpdateExtBorder(false);
   FAddedTitle.reset();

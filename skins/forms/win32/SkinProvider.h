@@ -257,9 +257,6 @@ class TsSkinProvider : public TComponent {
   // freed the provider with its form (the form's release, or a handler that frees it), after which
   // nothing of the provider may be read.
   [[nodiscard]] bool PassOnAndSurvive(TMessage& Message);
-  // Held by each message on its way through PassOnAndSurvive, which outlives the provider: false once the
-  // provider is freed.
-  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
   bool FormBeingDestroyed() const;
   // The form is showing and its window exists.
   bool FormShowing() const;

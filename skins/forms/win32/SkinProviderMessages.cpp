@@ -219,8 +219,7 @@ bool TsSkinProvider::AfterPassingOn(TMessage& Message) {
 }
 
 void TsSkinProvider::WMActivate(TMessage& Message) {
-  PassOn(Message);
-  if (!FormShowing()) return;
+  if (!PassOnAndSurvive(Message) || !FormShowing()) return;
   if (!ScrollHandler && DrawNonClientArea()) UpdateFormScrollHandler();
   if (OwnerForm->ControlState().Contains(csCreating)) return;
   MenuLineCount = -1;
@@ -247,9 +246,9 @@ void TsSkinProvider::WMSetIcon(TMessage& Message) {
   // The system paints the new icon into its own caption at once: it must not show over the skinned one.
   const bool quiet = !CompositionOn;
   if (quiet) SendMessageW(wnd, WM_SETREDRAW, FALSE, 0);
-  PassOn(Message);
+  const bool survived = PassOnAndSurvive(Message);
   if (quiet) SendMessageW(wnd, WM_SETREDRAW, TRUE, 0);
-  RepaintNonClient();
+  if (survived) RepaintNonClient();
 }
 
 void TsSkinProvider::WMParentNotify(TMessage& Message) {
@@ -259,7 +258,7 @@ void TsSkinProvider::WMParentNotify(TMessage& Message) {
     PassOn(Message);
     return;
   }
-  PassOn(Message);
+  if (!PassOnAndSurvive(Message)) return;
   if (event == WM_CREATE) AttachControlHandlers();
   TMessage plain{SkinCommandMessage, SkinCommandParam(CmdPlainState), 1, 0};
   BroadcastToControls(OwnerForm, plain);
@@ -308,7 +307,7 @@ void TsSkinProvider::CMVisibleChanged(TMessage& Message) {
     InitRuntime();
     if (Manager()) UpdateExtBorder(Manager()->ExtendedBorders());
   }
-  PassOn(Message);
+  if (!PassOnAndSurvive(Message)) return;
   if (Message.WParam == 0) {
     if (!FormBeingDestroyed() && SkinData()->CacheBitmap) SkinData()->CacheBitmap->SetSize(0, 0);
   } else if (OwnerForm->Parent()) {
@@ -317,7 +316,7 @@ void TsSkinProvider::CMVisibleChanged(TMessage& Message) {
 }
 
 void TsSkinProvider::CMControlListChange(TMessage& Message) {
-  PassOn(Message);
+  if (!PassOnAndSurvive(Message)) return;
   auto* control = reinterpret_cast<TControl*>(Message.WParam);
   if (!control) return;
   if (auto* windowed = dynamic_cast<TWinControl*>(control)) {

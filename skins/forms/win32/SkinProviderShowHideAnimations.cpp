@@ -145,7 +145,8 @@ void TsSkinProvider::WMClose(TMessage& Message) {
   TsSkinManager* manager = Manager();
   const bool hideAnimates = manager && FAllowAnimation && manager->AnimEffects()->FormHide()->Active &&
                             FDrawNonClientArea && !HasFormState(HideImage) && !OwnerForm->Parent();
-  PassOn(Message);
+  // A form freed by its OnClose takes the provider with it.
+  if (!PassOnAndSurvive(Message)) return;
   TsCommonData& data = *SkinData();
   const HWND wnd = FormWnd();
   if (!hideAnimates || FormBeingDestroyed() || !wnd || !data.CacheBitmap) return;

@@ -200,8 +200,8 @@ void TsSkinProvider::WMSysCommand(TMessage& Message) {
     return ShowSystemMenu(at.X, at.Y - (FormIconic() ? 16 : 0));
   }
   if (AnimatedSysCommand(Message)) return;
-  PassOn(Message);
-  if (FormBeingDestroyed() || !wnd || !IsWindow(wnd)) return;
+  // SC_CLOSE may free the form, and the provider with it.
+  if (!PassOnAndSurvive(Message) || FormBeingDestroyed() || !wnd || !IsWindow(wnd)) return;
   switch (OwnerForm->FormStyle()) {
     case fsMDIChild:
       if (!sizing) return;

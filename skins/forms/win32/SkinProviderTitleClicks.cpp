@@ -201,8 +201,12 @@ bool TsSkinProvider::NcButtonUpOnSystemButton(TMessage& Message, Longint code) {
     case teClose:
       if (!pressed) return true;
       CloseBtn.State = 0;
-      SendMessageW(wnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-      if (FormBeingDestroyed()) return true;
+      {
+        // The close may free the form, and the provider with it.
+        const TAlive alive(this);
+        SendMessageW(wnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (!alive || FormBeingDestroyed()) return true;
+      }
       StopCaptionAnimations();
       if (IsWindowVisible(wnd)) {
         SkinData()->BackgroundChanged = true;

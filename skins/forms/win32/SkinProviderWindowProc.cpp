@@ -45,9 +45,9 @@ void TsSkinProvider::FormWndProc(TMessage& Message) {
 }
 
 bool TsSkinProvider::PassOnAndSurvive(TMessage& Message) {
-  const std::shared_ptr<bool> alive = FAlive;
+  const TAlive alive(this);
   PassOn(Message);
-  return *alive;
+  return bool(alive);
 }
 
 bool TsSkinProvider::FormBeingDestroyed() const {
