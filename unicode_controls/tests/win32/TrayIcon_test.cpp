@@ -93,10 +93,11 @@ TEST(TrayIcon, TheRecordNamesTheSharedWindowAndASmallId) {
   EXPECT_EQ(add->Data.uID, tray->Id());
   EXPECT_EQ(add->Data.uFlags, UINT(NIF_MESSAGE | NIF_ICON | NIF_TIP));
   EXPECT_EQ(add->Data.uCallbackMessage, 0x800u);
+  const UINT added = add->Data.uID;  // the recorder's later calls may move its records
   tray.reset();
   const TShellCall* removed = shell.Last(NIM_DELETE);
   ASSERT_NE(removed, nullptr);
-  EXPECT_EQ(removed->Data.uID, add->Data.uID);
+  EXPECT_EQ(removed->Data.uID, added);
 }
 
 TEST(TrayIcon, TheTipIsCutTo127Characters) {
