@@ -186,7 +186,8 @@ LRESULT CALLBACK TApplication::AppWndProc(HWND wnd, UINT msg, WPARAM wParam, LPA
   }
   auto* app = reinterpret_cast<TApplication*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
   if (!app) return DefWindowProcW(wnd, msg, wParam, lParam);
-  if (!AdmitMessage(wnd, msg, wParam, lParam)) return 0;
+  const TMessageGate gate(wnd, msg, wParam, lParam);
+  if (!gate.Admitted()) return 0;
   if (msg == WM_NCCREATE) app->FHandle = wnd;
   TMessage message{msg, wParam, lParam, 0};
   GuardedCall(app, [&] { app->WndProc(message); });

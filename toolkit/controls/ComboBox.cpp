@@ -5,6 +5,7 @@
 
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/controls/MessageGate.h"
 #include "toolkit/controls/OwnerDrawnItem.h"
 #include "toolkit/controls/WindowOwners.h"
 #include "toolkit/platform/win32/Interop.h"
@@ -38,11 +39,16 @@ bool StartsWithIgnoringCase(const WideString& text, const WideString& prefix) {
 
 }  // namespace
 
+bool IsComboChild(HWND wnd) { return ComboChildren().Get(wnd) != nullptr; }
+
 LRESULT CALLBACK ComboChildProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto* combo = static_cast<TCustomComboBox*>(ComboChildren().Get(wnd));
   if (!combo) return DefWindowProcW(wnd, msg, wParam, lParam);
   const WNDPROC proc = wnd == combo->FEditHandle ? combo->FDefEditProc : combo->FDefListProc;
   if (!proc) return DefWindowProcW(wnd, msg, wParam, lParam);
+  // The list and the edit are the program's windows as much as the combo box.
+  const TMessageGate gate(wnd, msg, wParam, lParam);
+  if (!gate.Admitted()) return 0;
   TMessage message{msg, wParam, lParam, 0};
   GuardedCall(combo, [&] { combo->ComboWndProc(message, wnd, proc); });
   // A child the combo box did not restore (it went with its window) leaves no entry behind.

@@ -15,6 +15,9 @@ namespace tk {
 
 class TCustomComboBox;
 
+// Whether `wnd` is the edit or list window of one of the toolkit's combo boxes.
+bool IsComboChild(HWND wnd);
+
 TK_ENUM(TComboBoxStyle, csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable)
 
 class TComboBoxStrings : public TWindowStrings {

@@ -1,7 +1,8 @@
 // The gate every toolkit window procedure passes a message through first: which messages a window acts on,
 // and from whom.
 //
-//   if (!AdmitMessage(wnd, msg, wParam, lParam)) return 0;     // a window procedure's first line
+//   const TMessageGate gate(wnd, msg, wParam, lParam);         // a window procedure's first lines
+//   if (!gate.Admitted()) return 0;
 //   SendPrivateMessage(form->Handle(), CM_ACTIVATE, 0, 0);     // a private message through the window
 //   PostPrivateMessage(Handle(), CM_RELEASE, 0);               // (SelfPostedMessages.h) one posted
 #pragma once
@@ -31,11 +32,32 @@ bool SentByAnotherThread();
 
 // Whether a window procedure of this thread may act on the message. Another process can send or post any
 // number with any parameters to any window, and a pointer of another process cannot be told from ours by
-// looking at it: a private message is admitted only as one of the toolkit's own posts
-// (PostPrivateMessage) or as this thread's send (SendPrivateMessage), a pointer message only when this
-// thread sent it (the message loops drop posted ones). A refused message is answered 0 and reaches no
-// handler.
+// looking at it. Sent by another thread or process, a message is admitted only from the allow-list of
+// OutsideMessages.h. A private message is admitted only as one of the toolkit's own posts
+// (PostPrivateMessage) or as this thread's send (SendPrivateMessage); the message loops drop the posts
+// the allow-list for posts refuses. A refused message is answered 0 and reaches no handler.
 bool AdmitMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// The gate as a window procedure's first line, for as long as the procedure handles the message:
+//   const TMessageGate gate(wnd, msg, wParam, lParam);
+//   if (!gate.Admitted()) return 0;
+// The system says another thread's send is being handled for every message handled meanwhile, the
+// thread's own sends among them. A gate that admits another thread's message has the thread's sends
+// followed until the procedure returns, so that the work the message asks for is this thread's own: its
+// sends are admitted as such, and a send of another thread that comes meanwhile (a modal loop takes it)
+// is judged as one.
+class TMessageGate {
+ public:
+  TMessageGate(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+  ~TMessageGate();
+  TMessageGate(const TMessageGate&) = delete;
+  TMessageGate& operator=(const TMessageGate&) = delete;
+  bool Admitted() const { return FAdmitted; }
+
+ private:
+  bool FAdmitted;
+  bool FFollowing;  // this gate started following the thread's sends
+};
 
 // While it lives, the message it names counts as admitted to the procedures below the one that admitted
 // it: a subclass above a toolkit window (the skin engine's) admits a private message once, taking its
@@ -61,7 +83,9 @@ class TAdmittedMessage {
 // whatever subclasses it, as this thread's own; nothing is sent to a window of another thread (0).
 LRESULT SendPrivateMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 
-// Turns a posted pointer message, which nobody of this process posts, into WM_NULL.
+// Turns a post the allow-list for posts refuses into WM_NULL: a pointer message, which nobody of this
+// process posts, a timer's message that names a procedure, and at a window of ours what AdmittedPost
+// refuses.
 void DropForgedPost(MSG& msg);
 // Makes every message loop of this thread (ours, a dialog's, a menu's, a drag's) drop forged posts as it
 // takes them from the queue; once per thread, before the thread's first toolkit window.

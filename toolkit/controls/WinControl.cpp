@@ -72,7 +72,8 @@ TControl* FindDragTarget(const TPoint& pos, bool allowDisabled) {
 }
 
 LRESULT CALLBACK ToolkitWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (!AdmitMessage(wnd, msg, wParam, lParam)) return 0;
+  const TMessageGate gate(wnd, msg, wParam, lParam);
+  if (!gate.Admitted()) return 0;
   auto* control = static_cast<TWinControl*>(WindowControls().Get(wnd));
   if (!control) {
     control = creationControl;

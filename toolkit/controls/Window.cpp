@@ -64,7 +64,8 @@ LRESULT CALLBACK UtilWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     method = nullptr;
   }
   if (!method || !*method) return DefWindowProcW(wnd, msg, wParam, lParam);
-  if (!AdmitMessage(wnd, msg, wParam, lParam)) return 0;
+  const TMessageGate gate(wnd, msg, wParam, lParam);
+  if (!gate.Admitted()) return 0;
   TMessage message{msg, wParam, lParam, 0};
   bool handled = false;
   GuardedCall(nullptr, [&] {
@@ -116,6 +117,10 @@ HWND AllocateHWnd(const TWndMethod& method) {
   SetWindowLongPtrW(wnd, GWLP_USERDATA,
                     reinterpret_cast<LONG_PTR>(owned.release()));  // freed on WM_NCDESTROY
   return wnd;
+}
+
+bool IsUtilWindow(HWND wnd) {
+  return reinterpret_cast<WNDPROC>(GetClassLongPtrW(wnd, GCLP_WNDPROC)) == &UtilWndProc;
 }
 
 void DeallocateHWnd(HWND wnd) {

@@ -31,6 +31,8 @@ void RegisterWindowClass(const WNDCLASSW& cls);
 HWND AllocateHWnd(const TWndMethod& method);
 void DeallocateHWnd(HWND wnd);
 extern const wchar_t* const UtilWindowClassName;  // L"TPUtilWindow"
+// Whether `wnd` is a window AllocateHWnd made.
+bool IsUtilWindow(HWND wnd);
 
 // Owns one window: destroys it when it goes. Movable, not copyable.
 class TWindowHandle {

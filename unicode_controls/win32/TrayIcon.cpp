@@ -10,6 +10,7 @@
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/MenuItem.h"
 #include "toolkit/controls/MessageGate.h"
+#include "toolkit/controls/OutsideMessages.h"
 #include "toolkit/controls/PopupMenu.h"
 #include "toolkit/graphics/Icon.h"
 #include "toolkit/graphics/ImageList.h"
@@ -78,12 +79,17 @@ TShiftState With(TShiftState shift, TShiftStateFlag button) {
   return shift;
 }
 
+bool IsTrayWindow(HWND wnd) { return trayHandler && trayHandler->Owns(wnd); }
+
 // The class is registered for the form reader; the taskbar's message is registered once, before any
-// icon exists, so that every icon's application hook knows it.
+// icon exists, so that every icon's application hook knows it. The shell sends both messages from its
+// own process, and neither carries a pointer: an icon's id, a mouse message's number.
 const TUnitRegistration kTrayIconUnit({TUnitId::UniControls,
                                        [] {
                                          RegisterClass(&TTrayIcon::ClassInfo);
                                          taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+                                         AdmitFromOutside(taskbarCreated);
+                                         AdmitFromOutside(WM_TRAYNOTIFY, &IsTrayWindow);
                                        },
                                        [] { UnregisterClass(&TTrayIcon::ClassInfo); }});
 

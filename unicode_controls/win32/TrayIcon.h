@@ -56,6 +56,8 @@ class TTrayIconHandler : public TObject {
 
   // The window, made when first needed: icons that never reach the shell make none.
   HWND Handle();
+  // Whether `wnd` is the window, without making it.
+  bool Owns(HWND wnd) const { return FHandle && FHandle == wnd; }
   Cardinal RefCount() const { return static_cast<Cardinal>(FIcons.size()); }
 
  private:

@@ -11,18 +11,28 @@
 #include "tests/support/Table.h"
 #include "toolkit/classes/BasicAction.h"
 #include "toolkit/controls/Application.h"
+#include "toolkit/controls/ComboBox.h"
+#include "toolkit/controls/Edit.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/controls/OutsideMessages.h"
+#include "toolkit/controls/PageControl.h"
 #include "toolkit/controls/Panel.h"
 #include "toolkit/controls/SelfPostedMessages.h"
+#include "toolkit/controls/Window.h"
 #include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
+#include "toolkit/tests/win32/DeliveryWays.h"
 
 namespace tk {
 namespace {
 
 using controlstest::Pump;
 using controlstest::PumpUntil;
+using gatetest::Deliver;
+using gatetest::kWays;
+using gatetest::TWay;
+using gatetest::TWayRow;
 using testsupport::ForEachRow;
 
 // An action that counts the forms and controls it is offered to: a call through it from a message means
@@ -50,43 +60,12 @@ class TFreeWatch : public TComponent {
   }
 };
 
-// The ways another thread (or process) delivers a message; each waits until the window's thread has
-// handled it, the main thread pumping meanwhile.
-enum class TWay { Send, Timeout, Notify, Callback, Post };
-
-struct TWayRow {
-  const char* name;
-  TWay way;
-};
-const TWayRow kWays[] = {{"SendMessage", TWay::Send},
-                         {"SendMessageTimeout", TWay::Timeout},
-                         {"SendNotifyMessage", TWay::Notify},
-                         {"SendMessageCallback", TWay::Callback},
-                         {"PostMessage", TWay::Post}};
-
-void CALLBACK IgnoreAnswer(HWND, UINT, ULONG_PTR, LRESULT) {}
-
+// Delivers the message from another thread, and waits until the window's thread has handled it, the main
+// thread pumping meanwhile.
 void DeliverFromAnotherThread(TWay way, HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   std::atomic<bool> done{false};
   std::thread sender([&] {
-    DWORD_PTR answer = 0;
-    switch (way) {
-      case TWay::Send:
-        SendMessageW(wnd, msg, wParam, lParam);
-        break;
-      case TWay::Timeout:
-        SendMessageTimeoutW(wnd, msg, wParam, lParam, SMTO_NORMAL, 5000, &answer);
-        break;
-      case TWay::Notify:
-        SendNotifyMessageW(wnd, msg, wParam, lParam);
-        break;
-      case TWay::Callback:
-        SendMessageCallbackW(wnd, msg, wParam, lParam, IgnoreAnswer, 0);
-        break;
-      case TWay::Post:
-        PostMessageW(wnd, msg, wParam, lParam);
-        break;
-    }
+    Deliver(way, wnd, msg, wParam, lParam);
     // Sends of one thread are handled in their order: when this one is answered, the one before was.
     SendMessageW(wnd, WM_NULL, 0, 0);
     done = true;
@@ -183,6 +162,148 @@ TEST_F(MessageGate, NotificationsReachTheParentOnlyAsThisThreadsSends) {
   NMHDR header{nullptr, 0, 0};
   SendMessageW(wnd, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
   EXPECT_EQ(count.notifies, 1) << "sent by this thread";
+}
+
+// ---- work asked for from outside
+
+// A message of this test that another thread may send the utility window below (as the shell sends a tray
+// icon's clicks): it carries nothing.
+constexpr UINT kAskedWork = WM_APP + 0x123;
+HWND askingWindow = nullptr;
+const bool kAskedWorkAdmitted = [] {
+  AdmitFromOutside(kAskedWork, [](HWND wnd) { return wnd == askingWindow; });
+  return true;
+}();
+
+// The work another thread's message asks for, done inside that message as a tray menu's command is: a
+// form with a page control whose tabs are inserted with pointer messages, a notification to the form, a
+// private message; and meanwhile a third thread's notification to the form, which stays another's.
+class TAskedWork {
+ public:
+  TAskedWork() : FWindow(AllocateHWnd(TWndMethod(this, &TAskedWork::WndProc))) { askingWindow = FWindow; }
+  ~TAskedWork() {
+    askingWindow = nullptr;
+    DeallocateHWnd(FWindow);
+  }
+  HWND Window() const { return FWindow; }
+
+  TOwned<TForm> Form;
+  TPageControl* Pages = nullptr;
+  int Notifies = 0;         // WM_NOTIFY that reached the form
+  int ForeignNotifies = 0;  // of those, the third thread's
+  int Actions = 0;          // CM_ACTIONUPDATE that reached the form
+
+ private:
+  void WndProc(TMessage& message) {
+    if (message.Msg != kAskedWork) {
+      message.Result = DefWindowProcW(FWindow, message.Msg, message.WParam, message.LParam);
+      return;
+    }
+    Form = Own(Create<TForm>(nullptr, CreateNew));
+    FFormProc = Form->WindowProc;
+    Form->WindowProc = TWndMethod(this, &TAskedWork::FormProc);
+    Pages = Create<TPageControl>(Form.get());
+    Pages->SetParent(Form.get());
+    for (int i = 0; i < 2; ++i) Create<TTabSheet>(Form.get())->SetPageControl(Pages);
+    Form->HandleNeeded();
+    Pages->HandleNeeded();
+    NMHDR header{Form->Handle(), 0, 0};
+    SendMessageW(Form->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
+    SendPrivateMessage(Form->Handle(), CM_ACTIONUPDATE, 0, 0);
+    // A modal loop would take a third thread's send meanwhile.
+    std::atomic<bool> sent{false};
+    std::thread third([&] {
+      SendMessageW(Form->Handle(), WM_NOTIFY, 0, LPARAM(0x1000));
+      sent = true;
+    });
+    while (!sent) {
+      MSG msg;
+      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+      Sleep(1);
+    }
+    third.join();
+  }
+  void FormProc(TMessage& message) {
+    if (message.Msg == WM_NOTIFY) {
+      ++Notifies;
+      if (message.LParam == 0x1000) {
+        ++ForeignNotifies;
+        return;  // it points nowhere
+      }
+    }
+    if (message.Msg == CM_ACTIONUPDATE) {
+      ++Actions;
+      return;  // it names no action
+    }
+    FFormProc(message);
+  }
+
+  HWND FWindow;
+  TWndMethod FFormProc;
+};
+
+// Inside another thread's message, in every way it sends one, the program's own work is its own: the
+// tabs are there, natively and in the toolkit, and its notification and private message reach the form;
+// the third thread's notification does not.
+TEST(MessageGateOutside, WorkAskedForByAnotherThreadIsThisThreads) {
+  ForEachRow(kWays, [&](const TWayRow& row) {
+    if (row.way == TWay::Post) return;
+    TAskedWork work;
+    DeliverFromAnotherThread(row.way, work.Window(), kAskedWork, 0, 0);
+    ASSERT_TRUE(work.Pages);
+    EXPECT_EQ(SendMessageW(work.Pages->Handle(), TCM_GETITEMCOUNT, 0, 0), 2);
+    EXPECT_EQ(work.Pages->PageCount(), 2);
+    EXPECT_EQ(work.Notifies, 1);
+    EXPECT_EQ(work.ForeignNotifies, 0);
+    EXPECT_EQ(work.Actions, 1);
+  });
+}
+
+// ---- procedures named by another thread
+
+std::atomic<int> procedureCalls{0};
+
+int CALLBACK RecordingWordBreak(LPWSTR, int, int, int) {
+  ++procedureCalls;
+  return 0;
+}
+
+// An edit calls its word-break procedure when a word is selected with a double click: one given by
+// another thread, in any way, is never called; this thread's is.
+TEST_F(MessageGate, EditsTakeNoWordBreakProcedureFromAnotherThread) {
+  auto* edit = Create<TEdit>(form_.get());
+  edit->SetParent(form_.get());
+  edit->SetText(u"two words");
+  const HWND wnd = edit->Handle();
+  const auto doubleClick = [&] {
+    SendMessageW(wnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(4, 4));
+    SendMessageW(wnd, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+  };
+  procedureCalls = 0;
+  ForEachRow(kWays, [&](const TWayRow& row) {
+    DeliverFromAnotherThread(row.way, wnd, EM_SETWORDBREAKPROC, 0,
+                             reinterpret_cast<LPARAM>(&RecordingWordBreak));
+    doubleClick();
+    EXPECT_EQ(procedureCalls, 0);
+  });
+  SendMessageW(wnd, EM_SETWORDBREAKPROC, 0, reinterpret_cast<LPARAM>(&RecordingWordBreak));
+  doubleClick();
+  EXPECT_GT(procedureCalls, 0) << "this thread's own procedure";
+  SendMessageW(wnd, EM_SETWORDBREAKPROC, 0, 0);
+}
+
+// The combo box's list and edit are gated like the box: another thread's item data, set on either, never
+// replaces the program's objects.
+TEST_F(MessageGate, ComboChildrenTakeNoItemDataFromAnotherThread) {
+  auto* combo = Create<TComboBox>(form_.get());
+  combo->SetParent(form_.get());
+  combo->Items()->AddObject("one", action_.get());
+  ForEachRow(kWays, [&](const TWayRow& row) {
+    DeliverFromAnotherThread(row.way, combo->ListHandle(), LB_SETITEMDATA, 0, LPARAM(0x1000));
+    DeliverFromAnotherThread(row.way, combo->Handle(), CB_SETITEMDATA, 0, LPARAM(0x1000));
+    EXPECT_EQ(SendMessageW(combo->Handle(), CB_GETITEMDATA, 0, 0), reinterpret_cast<LRESULT>(action_.get()));
+    EXPECT_EQ(combo->Items()->Objects(0), action_.get());
+  });
 }
 
 }  // namespace
