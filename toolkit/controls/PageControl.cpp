@@ -41,13 +41,15 @@ AnsiString TTabStrings::Get(int index) const {
   return WideToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(item.pszText)));
 }
 
-TObject* TTabStrings::GetObject(int index) const {
+LPARAM TTabStrings::Data(int index) const {
   TCITEMW item{};
   item.mask = TCIF_PARAM;
   if (!SendMessageW(Window(), TCM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)))
     Error(SListIndexError, index);
-  return reinterpret_cast<TObject*>(item.lParam);
+  return item.lParam;
 }
+
+TObject* TTabStrings::GetObject(int index) const { return FObjects.In(Window()).Accept(Data(index)); }
 
 void TTabStrings::Put(int index, const AnsiString& s) {
   WideString text = AnsiToWide(s);
@@ -61,11 +63,14 @@ void TTabStrings::Put(int index, const AnsiString& s) {
 }
 
 void TTabStrings::PutObject(int index, TObject* obj) {
+  const LPARAM old = Data(index);
   TCITEMW item{};
   item.mask = TCIF_PARAM;
   item.lParam = reinterpret_cast<LPARAM>(obj);
   if (!SendMessageW(Window(), TCM_SETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)))
     Error(SListIndexError, index);
+  FObjects.In(Window()).Removed(old);
+  FObjects.Placed(obj);
 }
 
 void TTabStrings::Insert(int index, const AnsiString& s) {
@@ -81,12 +86,15 @@ void TTabStrings::Insert(int index, const AnsiString& s) {
 }
 
 void TTabStrings::Delete(int index) {
+  const LPARAM data = Data(index);
   if (!SendMessageW(Window(), TCM_DELETEITEM, static_cast<WPARAM>(index), 0)) Error(SListIndexError, index);
+  FObjects.In(Window()).Removed(data);
   FControl->Realign();
 }
 
 void TTabStrings::Clear() {
   SendMessageW(Window(), TCM_DELETEALLITEMS, 0, 0);
+  FObjects.Clear();
   FControl->Realign();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "toolkit/controls/GraphicControl.h"
+#include "toolkit/controls/ItemObjects.h"
 #include "toolkit/graphics/ImageList.h"
 #include "toolkit/rtl/Strings.h"
 
@@ -37,7 +38,9 @@ class TTabStrings : public TStrings {
 
  private:
   HWND Window() const;
-  TCustomTabControl* FControl;  // borrowed: the control owns its tabs
+  LPARAM Data(int index) const;   // the tab's item data; EListError for a bad index
+  TCustomTabControl* FControl;    // borrowed: the control owns its tabs
+  mutable TItemObjects FObjects;  // what the tabs' data may be
 };
 
 class TCustomTabControl : public TWinControl {

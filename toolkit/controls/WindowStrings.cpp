@@ -41,13 +41,16 @@ TObject* TWindowStrings::GetObject(int index) const {
   const LRESULT data = Send(FMessages.GetItemData, static_cast<WPARAM>(index), 0);
   // -1 is also the data an item may hold: only a bad index makes it an error.
   if (data == kItemError && (index < 0 || index >= GetCount())) Error(SListIndexError, index);
-  return reinterpret_cast<TObject*>(data);
+  return FObjects.In(Window()).Accept(data);
 }
 
 void TWindowStrings::PutObject(int index, TObject* obj) {
+  const LRESULT old = Send(FMessages.GetItemData, static_cast<WPARAM>(index), 0);
   // The box itself refuses an index out of range, which saves asking it for its count per entry.
   if (Send(FMessages.SetItemData, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(obj)) == kItemError)
     Error(SListIndexError, index);
+  FObjects.In(Window()).Removed(old);
+  FObjects.Placed(obj);
 }
 
 int TWindowStrings::Add(const AnsiString& s) {
@@ -62,11 +65,16 @@ void TWindowStrings::Insert(int index, const AnsiString& s) {
 }
 
 void TWindowStrings::Delete(int index) {
+  const LRESULT data = Send(FMessages.GetItemData, static_cast<WPARAM>(index), 0);
   if (Send(FMessages.DeleteString, static_cast<WPARAM>(index), 0) == kItemError)
     Error(SListIndexError, index);
+  FObjects.In(Window()).Removed(data);
 }
 
-void TWindowStrings::Clear() { Send(FMessages.ResetContent, 0, 0); }
+void TWindowStrings::Clear() {
+  Send(FMessages.ResetContent, 0, 0);
+  FObjects.Clear();
+}
 
 int TWindowStrings::IndexOf(const AnsiString& s) const {
   const LRESULT found = Send(FMessages.FindStringExact, static_cast<WPARAM>(-1), WideParam(AnsiToWide(s)));

@@ -2,6 +2,7 @@
 // that window class's item messages (the list box and combo box messages differ only in their ids).
 #pragma once
 
+#include "toolkit/controls/ItemObjects.h"
 #include "toolkit/controls/WinControl.h"
 #include "toolkit/rtl/Strings.h"
 
@@ -53,6 +54,7 @@ class TWindowStrings : public TStrings {
 
   TWinControl* FControl;  // borrowed
   const TItemMessages& FMessages;
+  mutable TItemObjects FObjects;  // what the items' data may be
 };
 
 extern const char* const SInsertItemError;  // "Unable to insert an item"

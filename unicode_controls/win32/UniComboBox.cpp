@@ -46,13 +46,16 @@ WideString TUniComboBoxStrings::Get(int index) const {
 TObject* TUniComboBoxStrings::GetObject(int index) const {
   const LRESULT data = Send(CB_GETITEMDATA, static_cast<WPARAM>(index), 0);
   if (data == CB_ERR && (index < 0 || index >= GetCount())) Error(SListIndexError, index);
-  return reinterpret_cast<TObject*>(data);
+  return FObjects.In(FComboBox->Handle()).Accept(data);
 }
 
 void TUniComboBoxStrings::PutObject(int index, TObject* obj) {
+  const LRESULT old = Send(CB_GETITEMDATA, static_cast<WPARAM>(index), 0);
   // The box itself refuses an index out of range, which saves asking it for its count per entry.
   if (Send(CB_SETITEMDATA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(obj)) == CB_ERR)
     Error(SListIndexError, index);
+  FObjects.In(FComboBox->Handle()).Removed(old);
+  FObjects.Placed(obj);
 }
 
 int TUniComboBoxStrings::Add(const WideString& s) {
@@ -67,12 +70,15 @@ void TUniComboBoxStrings::Insert(int index, const WideString& s) {
 }
 
 void TUniComboBoxStrings::Delete(int index) {
+  const LRESULT data = Send(CB_GETITEMDATA, static_cast<WPARAM>(index), 0);
   if (Send(CB_DELETESTRING, static_cast<WPARAM>(index), 0) == CB_ERR) Error(SListIndexError, index);
+  FObjects.In(FComboBox->Handle()).Removed(data);
 }
 
 void TUniComboBoxStrings::Clear() {
   const WideString text = GetWideControlText(FComboBox);
   Send(CB_RESETCONTENT, 0, 0);
+  FObjects.Clear();
   SetWideControlText(FComboBox, text);
   FComboBox->Update();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "toolkit/controls/ComboBox.h"
+#include "toolkit/controls/ItemObjects.h"
 #include "unicode_controls/UniStringList.h"
 #include "unicode_controls/win32/UniControlHelpers.h"
 
@@ -39,6 +40,7 @@ class TUniComboBoxStrings : public TUniStrings {
   LRESULT Send(UINT msg, WPARAM wParam, LPARAM lParam) const;
 
   TUniCustomComboBox* FComboBox;  // borrowed: the combo box owns its items
+  mutable TItemObjects FObjects;  // what the items' data may be
 };
 
 class TUniCustomComboBox : public TCustomComboBox, public IWideListControl {

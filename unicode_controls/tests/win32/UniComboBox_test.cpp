@@ -187,5 +187,23 @@ TEST_F(UniComboBox, CopiesTheSelectionWithItsObject) {
   EXPECT_EQ(target->Items()->Objects(0), &zh);
 }
 
+// The language lists keep their codes as the items' objects, which the box holds as its items' data, and
+// anyone can set an item's data: what the box gives back is an object only while the list put it there.
+TEST_F(UniComboBox, ItemDataTheListDidNotSetIsNoObject) {
+  TLanguageCode ru("ru"), zh("zh");
+  auto* combo = AddCombo(csDropDownList, {});
+  combo->Items()->AddObject(kRussian, &ru);
+  combo->Items()->AddObject(kChinese, &zh);
+  SendMessageW(combo->Handle(), CB_SETITEMDATA, 0, 0x1000);
+  EXPECT_EQ(combo->Items()->Objects(0), nullptr);
+  EXPECT_EQ(combo->Items()->Objects(1), &zh);
+  combo->Items()->Delete(1);
+  SendMessageW(combo->Handle(), CB_SETITEMDATA, 0, reinterpret_cast<LPARAM>(&zh));
+  EXPECT_EQ(combo->Items()->Objects(0), nullptr) << "an object the list let go of";
+  combo->Items()->SetObjects(0, &ru);
+  combo->RecreateWnd();
+  EXPECT_EQ(combo->Items()->Objects(0), &ru);
+}
+
 }  // namespace
 }  // namespace tk
