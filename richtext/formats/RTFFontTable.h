@@ -41,9 +41,6 @@ Longint PixelsToTwips(Longint pixels, double twipsPerPixel);
 // A length already scaled (pixels times the factor) rounded the same way and kept within 32 bits: a
 // double out of an integer's range converted as it is would be undefined.
 Longint RoundScaledLength(double value);
-// A font name fit for the font table: backslashes and braces escaped, semicolons and control
-// characters dropped, so a face name from an imported file cannot break the table.
-AnsiString MakeRtfFontName(std::string_view name);
 // The index of a colour in the RTF colour table; 0 (the automatic colour) when it is not there.
 int ColorListIndex(const TRPColorList* list, TColor color);
 // The character properties of a list marker's font.

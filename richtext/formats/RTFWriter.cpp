@@ -70,16 +70,6 @@ Longint RoundScaledLength(double value) {
   return static_cast<Longint>(std::clamp(v, -2147483648.0, 2147483647.0));
 }
 
-AnsiString MakeRtfFontName(std::string_view name) {
-  AnsiString r;
-  for (char c : name) {
-    if (c == ';' || static_cast<Byte>(c) < 0x20) continue;
-    if (c == '\\' || c == '{' || c == '}') r += '\\';
-    r += c;
-  }
-  return r;
-}
-
 int ColorListIndex(const TRPColorList* list, TColor color) {
   for (int i = 0; i < list->Count(); ++i)
     if (list->GetItem(i) == static_cast<Longint>(color)) return i;
@@ -249,10 +239,13 @@ void TRPRTFWriter::WriteHeader() {
   const Byte documentCharset = CodePageCharset(CodePage);
   Write("{\\fonttbl");
   for (int i = 0; i < FontTable->Count(); ++i) {
-    const Byte charset = FontTable->GetItem(i)->Charset;
-    Write(Format("{\\f%d\\fnil\\fcharset%d %s;}",
-                 {i, static_cast<Longint>(charset == kDefaultCharset ? documentCharset : charset),
-                  MakeRtfFontName(FontTable->GetItem(i)->FontName)}));
+    const Byte stored = FontTable->GetItem(i)->Charset;
+    const Byte charset = stored == kDefaultCharset ? documentCharset : stored;
+    // Readers take the name's bytes in the code page of the font's charset, as they take its text.
+    const Cardinal codePage = charset == kDefaultCharset ? CodePage : CharsetToCodePage(charset);
+    Write(Format(
+        "{\\f%d\\fnil\\fcharset%d %s;}",
+        {i, static_cast<Longint>(charset), MakeRtfFontName(FontTable->GetItem(i)->FontName, codePage)}));
   }
   Write("}");
   Write("{\\colortbl;");
@@ -270,7 +263,7 @@ void TRPRTFWriter::WriteHeader() {
       if (!paras->GetItem(i)->Standard) continue;
       Write(Format("{\\s%d", {i}));
       WriteParaProps(i, true);
-      Write(MakeRtfQuotedText(paras->GetItem(i)->StyleName));
+      Write(MakeRtfQuotedText(paras->GetItem(i)->StyleName, CodePage));
       Write(";}");
     }
     TFontInfos* texts = Style->TextStyles();
@@ -278,7 +271,7 @@ void TRPRTFWriter::WriteHeader() {
       if (!texts->GetItem(i)->Standard) continue;
       Write(Format("{\\*\\cs%d", {i + paras->Count()}));
       WriteTextStyleProps(i, true);
-      Write(MakeRtfQuotedText(texts->GetItem(i)->StyleName));
+      Write(MakeRtfQuotedText(texts->GetItem(i)->StyleName, CodePage));
       Write(";}");
     }
     Write("}");
@@ -290,7 +283,7 @@ void TRPRTFWriter::WriteHeader() {
 // ---------------------------------------------------------------------------------------------- body
 
 void TRPRTFWriter::WriteBookmark(const TRPCPInfo* cp) {
-  AnsiString name = MakeRtfBookmarkName(cp->Name);
+  AnsiString name = MakeRtfBookmarkName(cp->Name, CodePage);
   if (name.empty()) name = "RichPaneCheckpoint" + std::to_string(BookmarkCounter);
   Write(Format("{\\*\\bkmkstart %s}{\\*\\bkmkend %s}", {name, name}));
   ++BookmarkCounter;

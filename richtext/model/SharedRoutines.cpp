@@ -22,7 +22,7 @@ Longint ScreenPixelsPerInchOverride = 0;
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
-// Text whose bytes are each a character of their own: these writers replace or double single bytes.
+// Text whose bytes are each a character of their own: a field's argument, ASCII by the time it is escaped.
 constexpr Cardinal kSingleByteCodePage = 1252;
 
 // Symbol-font codes 32..254 whose HTML form differs from the character itself ("" = nothing).
@@ -78,11 +78,20 @@ void AppendRtfHex(AnsiString& out, Byte c) {
   out.append(hex, 4);
 }
 
+// What a writer that takes only some characters makes of one, given its bytes (two for a double-byte
+// character).
+enum class TCharFate { Keep, Underscore, Drop };
+using TCharFilter = TCharFate (*)(std::string_view character);
+
+TCharFate KeepEveryCharacter(std::string_view) { return TCharFate::Keep; }
+
 // 8-bit text as RTF, character by character: a double-byte character's two bytes as \'hh each, whatever
 // its trail byte ("\", "{" and "}" among them), since a reader takes an escaped trail byte for a character
 // of its own; RTF's special characters escaped unless the text is RTF code; other bytes outside printable
-// ASCII as \'hh, or named.
-AnsiString EscapeRtfText(std::string_view text, Cardinal codePage, bool escapeSpecials, bool useNamedChars) {
+// ASCII as \'hh, or named. `filter` sees whole characters, so that no trail byte is replaced or dropped
+// alone.
+AnsiString EscapeRtfText(std::string_view text, Cardinal codePage, bool escapeSpecials, bool useNamedChars,
+                         TCharFilter filter = KeepEveryCharacter) {
   // ASCII, the most of what is written, asks no code page: only bytes above it are lead bytes.
   platform::TCodePageInfo info;
   const bool doubleByte = std::ranges::any_of(text, [](char c) { return static_cast<Byte>(c) >= 0x80; }) &&
@@ -91,7 +100,12 @@ AnsiString EscapeRtfText(std::string_view text, Cardinal codePage, bool escapeSp
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<Byte>(text[i]);
-    if (doubleByte && info.LeadBytes[c] && i + 1 < text.size()) {
+    const bool pair = doubleByte && info.LeadBytes[c] && i + 1 < text.size();
+    const TCharFate fate = filter(text.substr(i, pair ? 2 : 1));
+    if (fate != TCharFate::Keep) {
+      if (fate == TCharFate::Underscore) out += '_';
+      if (pair) ++i;
+    } else if (pair) {
       AppendRtfHex(out, c);
       AppendRtfHex(out, static_cast<Byte>(text[++i]));
     } else if (escapeSpecials && (c == '\\' || c == '{' || c == '}')) {
@@ -108,6 +122,27 @@ AnsiString EscapeRtfText(std::string_view text, Cardinal codePage, bool escapeSp
     }
   }
   return out;
+}
+
+TCharFate FontNameCharFate(std::string_view character) {
+  return character == ";" || static_cast<Byte>(character[0]) < 0x20 ? TCharFate::Drop : TCharFate::Keep;
+}
+
+TCharFate StyleNameCharFate(std::string_view character) {
+  return character == "\\" || character == "{" || character == "}" ? TCharFate::Underscore : TCharFate::Keep;
+}
+
+TCharFate BookmarkCharFate(std::string_view character) {
+  // A double-byte character is a letter of the script its code page is for (kana, ideographs, hangul),
+  // which word processors take in a bookmark's name as they take letters.
+  if (character.size() == 2) return TCharFate::Keep;
+  // IsCharAlphaNumericA in code page 1252: ASCII letters and digits, and the letters above 127.
+  const auto b = static_cast<Byte>(character[0]);
+  const bool alnum = (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
+                     (b >= 0xC0 && b != 0xD7 && b != 0xF7) || b == 0x8A || b == 0x8C || b == 0x8E ||
+                     b == 0x9A || b == 0x9C || b == 0x9E || b == 0x9F || b == 0x83 || b == 0xAA ||
+                     b == 0xB5 || b == 0xBA;
+  return alnum ? TCharFate::Keep : TCharFate::Underscore;
 }
 
 }  // namespace
@@ -368,25 +403,16 @@ AnsiString MakeRtfFieldArgument(std::string_view text) {
   return EscapeRtfText(doubled, kSingleByteCodePage, /*escapeSpecials=*/true, /*useNamedChars=*/false);
 }
 
-AnsiString MakeRtfQuotedText(std::string_view text) {
-  AnsiString s(text);
-  for (char& c : s)
-    if (c == '\\' || c == '{' || c == '}') c = '_';
-  return EscapeRtfText(s, kSingleByteCodePage, /*escapeSpecials=*/false, /*useNamedChars=*/false);
+AnsiString MakeRtfFontName(std::string_view name, Cardinal codePage) {
+  return EscapeRtfText(name, codePage, /*escapeSpecials=*/true, /*useNamedChars=*/false, FontNameCharFate);
 }
 
-AnsiString MakeRtfBookmarkName(std::string_view name) {
-  AnsiString s(name);
-  // IsCharAlphaNumericA in the ANSI code page: ASCII letters and digits, and the letters above 127.
-  for (char& c : s) {
-    const Byte b = static_cast<Byte>(c);
-    const bool alnum = (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
-                       (b >= 0xC0 && b != 0xD7 && b != 0xF7) || b == 0x8A || b == 0x8C || b == 0x8E ||
-                       b == 0x9A || b == 0x9C || b == 0x9E || b == 0x9F || b == 0x83 || b == 0xAA ||
-                       b == 0xB5 || b == 0xBA;
-    if (!alnum) c = '_';
-  }
-  return EscapeRtfText(s, kSingleByteCodePage, /*escapeSpecials=*/false, /*useNamedChars=*/false);
+AnsiString MakeRtfQuotedText(std::string_view text, Cardinal codePage) {
+  return EscapeRtfText(text, codePage, /*escapeSpecials=*/false, /*useNamedChars=*/false, StyleNameCharFate);
+}
+
+AnsiString MakeRtfBookmarkName(std::string_view name, Cardinal codePage) {
+  return EscapeRtfText(name, codePage, /*escapeSpecials=*/false, /*useNamedChars=*/false, BookmarkCharFate);
 }
 
 void WriteRtfUnicodeText(TStream* stream, std::string_view rawUnicode, Cardinal codePage, bool duplicateAnsi,

@@ -77,8 +77,15 @@ AnsiString MakeRtfText(std::string_view text, Cardinal codePage, bool isRtfCode,
 // trail bytes. An unknown code page counts as single-byte.
 bool RtfNamedCharsFit(Cardinal codePage);
 AnsiString MakeRtfFieldArgument(std::string_view text);
-AnsiString MakeRtfQuotedText(std::string_view text);
-AnsiString MakeRtfBookmarkName(std::string_view name);
+// Names in the header and bookmarks' names, 8-bit text in `codePage`, taken a character at a time: what a
+// name cannot hold goes as a whole character, never as the trail byte of a double-byte one alone.
+// A font table's name: "\\", "{" and "}" escaped, semicolons and control characters dropped, so that a
+// face name from an imported file cannot break the table.
+AnsiString MakeRtfFontName(std::string_view name, Cardinal codePage);
+// A style sheet's name: "\\", "{" and "}" as "_".
+AnsiString MakeRtfQuotedText(std::string_view text, Cardinal codePage);
+// A bookmark's name as word processors take it: letters and digits, anything else as "_".
+AnsiString MakeRtfBookmarkName(std::string_view name, Cardinal codePage);
 // Each code unit of raw Unicode text as RTF: ASCII escaped, named characters as keywords, the rest as
 // \u with an optional ANSI duplicate.
 void WriteRtfUnicodeText(TStream* stream, std::string_view rawUnicode, Cardinal codePage, bool duplicateAnsi,

@@ -151,6 +151,26 @@ TEST_F(RTFWriterTest, CheckpointsBecomeBookmarks) {
             std::string::npos);
 }
 
+// Shift-JIS names whose trail bytes are RTF's special characters go a whole character at a time: the face
+// "ソ表" (83 5C 95 5C) in a font of its charset, the style "本マ" (96 7B 83 7D), the bookmark "日本".
+TEST_F(RTFWriterTest, DoubleByteNamesInTheHeaderAndBookmarks) {
+  f.Style->DefCodePage = 932;
+  TFontInfo* text = f.Style->TextStyles()->GetItem(0);
+  text->FontName = "\x83\\\x95\\";
+  text->Charset = 128;
+  text->StyleName = "\x96{\x83}";
+  text->Standard = true;
+  f.Doc->SetRTFOptions(RTFDefaultOptions + TRPRTFOptions{rprtfSaveStyleSheet});
+  f.Doc->AddNamedCheckpoint("\x93\xFA\x96{", false, TRPTag());
+  f.Doc->AddText("a", 0, 0);
+  const std::string rtf = RTFOf(f.Doc.get());
+  EXPECT_NE(rtf.find("{\\f0\\fnil\\fcharset128 \\'83\\'5c\\'95\\'5c;}"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find(" \\'96\\'7b\\'83\\'7d;}"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("{\\*\\bkmkstart \\'93\\'fa\\'96\\'7b}{\\*\\bkmkend \\'93\\'fa\\'96\\'7b}"),
+            std::string::npos)
+      << rtf;
+}
+
 TEST_F(RTFWriterTest, ListTables) {
   TRPListInfo* three = f.Style->ListStyles()->Add();
   for (int i = 0; i < 3; ++i) three->Levels.Add()->ListType = rplstDecimal;

@@ -70,8 +70,16 @@ TEST(SharedRoutines, RtfEscaping) {
       {"FieldArgumentBackslash", MakeRtfFieldArgument("\\"), "\\\\\\\\"},
       {"FieldArgumentBrace", MakeRtfFieldArgument("{"), "\\{"},
       {"FieldArgumentBraceAfterBackslash", MakeRtfFieldArgument("\\}"), "\\\\\\\\\\}"},
-      {"Quoted", MakeRtfQuotedText("a\\{b}"), "a__b_"},
-      {"Bookmark", MakeRtfBookmarkName("a b-c1"), "a_b_c1"},
+      {"Quoted", MakeRtfQuotedText("a\\{b}", 1252), "a__b_"},
+      {"Bookmark", MakeRtfBookmarkName("a b-c1\xE9\xD7", 1252), "a_b_c1\\'e9_"},
+      {"FontName", MakeRtfFontName("Evil}{\\b;x\x01\xE9", 1252), "Evil\\}\\{\\\\bx\\'e9"},
+      // Names go a whole character at a time too: the trail byte of "ソ" (83 5C), "本" (96 7B), "マ" (83 7D)
+      // or of GBK C4 7B is neither escaped, replaced nor dropped alone; a backslash or ";" of its own is.
+      {"FontNameShiftJis", MakeRtfFontName("\x83\\;\x96{\\", 932), "\\'83\\'5c\\'96\\'7b\\\\"},
+      {"QuotedShiftJis", MakeRtfQuotedText("\x83}\x96{\\", 932), "\\'83\\'7d\\'96\\'7b_"},
+      {"QuotedGbk", MakeRtfQuotedText("\xC4{}", 936), "\\'c4\\'7b_"},
+      // "日本" (93 FA 96 7B) keeps both its letters.
+      {"BookmarkShiftJis", MakeRtfBookmarkName("\x93\xFA\x96{ 1", 932), "\\'93\\'fa\\'96\\'7b_1"},
   });
 }
 

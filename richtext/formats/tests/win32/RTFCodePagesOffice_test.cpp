@@ -195,5 +195,50 @@ TEST(RTFCodePagesOffice, LinkTargetsReadAsWritten) {
   EXPECT_EQ(Hrefs(fodt["ours-of-western.rtf"]), kWesternTargets) << files["ours-of-western.rtf"];
 }
 
+// ---------------------------------------------------------------------------------------------- names
+
+// Text in code page 932.
+std::string ShiftJis(std::u16string_view text) {
+  const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
+  const int size =
+      WideCharToMultiByte(932, 0, wide, static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string r(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(932, 0, wide, static_cast<int>(text.size()), r.data(), size, nullptr, nullptr);
+  return r;
+}
+
+// A Japanese document's names whose characters have "\\", "{" or "}" for trail byte: a face, a paragraph
+// and a text style's names, and a bookmark "日本" with a link to it, whatever the system's code page.
+TEST(RTFCodePagesOffice, DoubleByteNamesReadAsWritten) {
+  const std::u16string face = u"ＭＳ ソフト表示", paraStyle = u"本文マ十", textStyle = u"予定ボ",
+                       mark = u"日本";
+  TRPFFixture f;
+  f.Style->DefCodePage = 932;
+  TFontInfo* text = f.Style->TextStyles()->GetItem(0);
+  text->FontName = ShiftJis(face);
+  text->Charset = 128;
+  text->StyleName = ShiftJis(textStyle);
+  text->Standard = true;
+  TParaInfo* para = f.Style->ParaStyles()->GetItem(0);
+  para->StyleName = ShiftJis(paraStyle);
+  para->Standard = true;
+  f.Doc->SetRTFOptions(RTFDefaultOptions + TRPRTFOptions{rprtfSaveStyleSheet});
+  f.Doc->Options.Include(rpoTagsArePChars);
+  f.Doc->AddNamedCheckpoint(ShiftJis(mark), false, TRPTag());
+  f.Doc->AddText("Mark", 0, 0);
+  f.Doc->AddTextAItem("link", 4, 0, StringTag("#" + Utf8(mark)));
+  const std::string rtf = RTFOf(f.Doc.get());
+
+  std::map<std::string, std::string> fodt = ConvertWithOfficeFromWine({{"names.rtf", rtf}}, "fodt");
+  SKIP_WITHOUT_OFFICE(fodt);
+  const std::string& x = fodt["names.rtf"];
+  ASSERT_FALSE(x.empty()) << "the office suite converted nothing";
+  EXPECT_NE(x.find("<style:font-face style:name=\"" + Utf8(face) + "\""), std::string::npos) << rtf;
+  for (const std::u16string& name : {paraStyle, textStyle})
+    EXPECT_NE(x.find("=\"" + Utf8(name) + "\""), std::string::npos) << Utf8(name) << "\n" << rtf;
+  EXPECT_NE(x.find("text:name=\"" + Utf8(mark) + "\""), std::string::npos) << rtf;
+  EXPECT_EQ(Hrefs(x), std::vector<std::string>{"#" + Utf8(mark)}) << rtf;
+}
+
 }  // namespace
 }  // namespace tk::test
