@@ -6,13 +6,12 @@ holds twelve HYPERLINK fields with the same targets.
 
   links_blackbox.py <program folder> <driver.exe> <wine-run.sh> <output folder>
 """
-import os
 import re
 import sys
-import time
 
 sys.dont_write_bytecode = True  # nothing written beside the sources
 from program_session import run_script  # noqa: E402
+from rtf_copy import paste_and_copy  # noqa: E402
 
 SETTINGS = "[General]\nFromLang=auto\nToLang=de\nDisplayLanguageCode=en\n"
 # The targets as the pasted RTF writes them, and as the program's copy must: ten plain ones, then the
@@ -27,31 +26,9 @@ LINKS_RTF = (r"{\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fswiss\fcharset0 Arial
 
 
 def main(session):
-    out = session.out
-    check, drive, click = session.check, session.drive, session.click
-
-    pasted_file = os.path.join(out, "links.rtf")
-    with open(pasted_file, "w", newline="") as f:
-        f.write(LINKS_RTF)
-    copied_file = os.path.join(out, "copied.rtf")
-    if os.path.exists(copied_file):
-        os.remove(copied_file)
-    windows_path = lambda path: "Z:" + os.path.abspath(path).replace("/", "\\")
-
+    check = session.check
     session.start()
-    drive("clipboard-set-rtf", windows_path(pasted_file))
-    click(drive("point", "TRichPaneEdit", "*", 60, 60))
-    session.keys("ctrl+v")
-    time.sleep(1)
-    check(drive("pane-text", "TRichPaneEdit", 0).startswith("Links: link 1 link 2"),
-          "the links' text was pasted: %r" % drive("pane-text", "TRichPaneEdit", 0))
-    session.screenshot("links-pasted.png")
-    # The pasted RTF leaves the clipboard first: what is read after the copy is the copy's.
-    drive("clipboard-set", "nothing yet")
-    session.keys("ctrl+Home", "ctrl+shift+End", "ctrl+c")
-    time.sleep(1)
-    drive("clipboard-get-rtf", windows_path(copied_file), check_rc=False)
-    copied = open(copied_file, encoding="latin-1").read() if os.path.exists(copied_file) else ""
+    copied = paste_and_copy(session, LINKS_RTF, "Links: link 1 link 2").decode("latin-1")
     if not check(copied.startswith(r"{\rtf1"), "the copy put RTF on the clipboard"):
         return
     fields = re.findall(r'\{\\field\{\\\*\\fldinst HYPERLINK "([^"]*)"', copied)

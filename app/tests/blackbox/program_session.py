@@ -23,11 +23,12 @@ MAIN_CLASS, OPTIONS_CLASS, ABOUT_CLASS, MENU_CLASS = (
     "TfrmMain.UnicodeClass", "TfrmOptions.UnicodeClass", "TfrmAbout.UnicodeClass", "#32768")
 
 
-def run_script(settings, body):
+def run_script(settings, body, env=None):
     """A black-box script's run: `body(session)` starts and checks the program of the command line
     (<program folder> <driver.exe> <wine-run.sh> <output folder>) with the settings file's text
-    `settings`; the program is stopped whatever happens. The exit status: 1 when a check failed."""
-    session = ProgramSession(*sys.argv[1:5], settings)
+    `settings` (and the variables `env`, as ProgramSession takes them); the program is stopped whatever
+    happens. The exit status: 1 when a check failed."""
+    session = ProgramSession(*sys.argv[1:5], settings, env)
     try:
         body(session)
     finally:
