@@ -6,6 +6,7 @@
 #include "skins/core/SkinParentChain.h"
 #include "skins/core/SkinSections.h"
 #include "toolkit/platform/SystemColors.h"
+#include "toolkit/rtl/KeyedHash.h"
 
 namespace tk {
 
@@ -27,20 +28,67 @@ int Find(const TSkinNameMap<std::string, int>& map, std::string_view key) {
   return found == map.end() ? -1 : found->second;
 }
 
+std::uint64_t SectionItemKey(int section, int item) {
+  return std::uint64_t(std::uint32_t(section)) << 32 | std::uint32_t(item);
+}
+
 }  // namespace
+
+std::size_t TsSkinModel::TSectionItemHash::operator()(std::uint64_t key) const {
+  return static_cast<std::size_t>(KeyedHash({}, key));
+}
 
 void TsSkinModel::SetGeneralData(TsGeneralDataArray sections) {
   FGeneralData = std::move(sections);
   FSectionIndex.clear();
   for (size_t i = 0; i < FGeneralData.size(); ++i)
     FSectionIndex.try_emplace(FGeneralData[i].SectionName, static_cast<int>(i));
+  IndexSectionItems();
+}
+
+void TsSkinModel::IndexSectionItems() {
+  const size_t n = FGeneralData.size();
+  FParents.assign(n, -1);
+  FFirstOfName.assign(n, -1);
+  for (size_t i = 0; i < n; ++i) {
+    const std::string_view name = FGeneralData[i].SectionName;
+    FParents[i] = ParentIndex(static_cast<int>(i), name);
+    FFirstOfName[i] = GetSectionIndex(name);
+  }
+  FMaskBySection.clear();
+  FTextureBySection.clear();
+  FPatternBySection.clear();
+  for (size_t i = 0; i < FMasks.size(); ++i) {
+    const TsMaskData& m = FMasks[i];
+    KeyBySection(FMaskBySection, m.SectionName, m.ItemName, static_cast<int>(i));
+    if (m.ImageKind == 1) KeyBySection(FTextureBySection, m.SectionName, m.ItemName, static_cast<int>(i));
+  }
+  for (size_t i = 0; i < FPatterns.size(); ++i)
+    KeyBySection(FPatternBySection, FPatterns[i].SectionName, FPatterns[i].ItemName, static_cast<int>(i));
+}
+
+int TsSkinModel::ItemNumber(std::string_view item) {
+  if (const auto found = FItemNumbers.find(item); found != FItemNumbers.end()) return found->second;
+  const int number = static_cast<int>(FItemNumbers.size());
+  FItemNumbers.emplace(std::string(item), number);
+  return number;
+}
+
+void TsSkinModel::KeyBySection(TSectionItems& items, std::string_view section, std::string_view item,
+                               int index) {
+  const int number = ItemNumber(item), first = GetSectionIndex(section);
+  if (first >= 0) items.try_emplace(SectionItemKey(first, number), index);
 }
 
 int TsSkinModel::AddMask(TsMaskData mask) {
   const int index = static_cast<int>(FMasks.size());
   const std::string key = PairKey(mask.SectionName, mask.ItemName);
   FMaskIndex.try_emplace(key, index);
-  if (mask.ImageKind == 1) FTextureIndex.try_emplace(key, index);
+  KeyBySection(FMaskBySection, mask.SectionName, mask.ItemName, index);
+  if (mask.ImageKind == 1) {
+    FTextureIndex.try_emplace(key, index);
+    KeyBySection(FTextureBySection, mask.SectionName, mask.ItemName, index);
+  }
   FMasks.push_back(std::move(mask));
   return index;
 }
@@ -49,11 +97,15 @@ void TsSkinModel::ClearMasks() {
   FMasks.clear();
   FMaskIndex.clear();
   FTextureIndex.clear();
+  FMaskBySection.clear();
+  FTextureBySection.clear();
+  if (FPatterns.empty()) FItemNumbers.clear();
 }
 
 int TsSkinModel::AddPattern(TsPatternData pattern) {
   const int index = static_cast<int>(FPatterns.size());
   FPatternIndex.try_emplace(PairKey(pattern.SectionName, pattern.ItemName), index);
+  KeyBySection(FPatternBySection, pattern.SectionName, pattern.ItemName, index);
   FPatterns.push_back(std::move(pattern));
   return index;
 }
@@ -61,6 +113,8 @@ int TsSkinModel::AddPattern(TsPatternData pattern) {
 void TsSkinModel::ClearPatterns() {
   FPatterns.clear();
   FPatternIndex.clear();
+  FPatternBySection.clear();
+  if (FMasks.empty()) FItemNumbers.clear();
 }
 
 int TsSkinModel::GetSectionIndex(std::string_view name) const {
@@ -73,19 +127,34 @@ int TsSkinModel::GetMaskIndex(std::string_view section, std::string_view item) c
   return Find(FMaskIndex, PairKey(section, item));
 }
 
-template <class Lookup>
-int TsSkinModel::SearchInherited(int sectionIndex, std::string_view section, Lookup lookup) const {
+int TsSkinModel::SearchInherited(int sectionIndex, std::string_view section, std::string_view item,
+                                 const TSectionItems& bySection,
+                                 const TSkinNameMap<std::string, int>& byName) const {
   if (sectionIndex < 0 || section.empty()) return -1;
-  // The first step looks under the name the caller gave; a parent is the section its name finds.
-  const auto nameOf = [&](int index) -> std::string_view {
-    return index == sectionIndex ? section
-                                 : std::string_view(FGeneralData[static_cast<size_t>(index)].SectionName);
+  const auto number = FItemNumbers.find(item);
+  if (number == FItemNumbers.end()) return -1;  // no item of any section has the name
+  // The first step looks under the name the caller gave, mostly the section's own; a parent is the
+  // section its PARENTCLASS finds, resolved when the sections were set.
+  const bool ownName = IsValidSectionIndex(sectionIndex) &&
+                       FGeneralData[static_cast<size_t>(sectionIndex)].SectionName == section;
+  const int callersFirst =
+      ownName ? FFirstOfName[static_cast<size_t>(sectionIndex)] : GetSectionIndex(section);
+  const auto itemOf = [&](int first) {
+    const auto found = bySection.find(SectionItemKey(first, number->second));
+    return found == bySection.end() ? -1 : found->second;
   };
   int result = -1;
   SearchParentChain(
-      sectionIndex, [&](int index) { return ParentIndex(index, nameOf(index)); },
+      sectionIndex,
       [&](int index) {
-        result = lookup(nameOf(index));
+        return index == sectionIndex && !ownName ? ParentIndex(index, section)
+                                                 : FParents[static_cast<size_t>(index)];
+      },
+      [&](int index) {
+        if (index != sectionIndex)
+          result = itemOf(FFirstOfName[static_cast<size_t>(index)]);
+        else
+          result = callersFirst >= 0 ? itemOf(callersFirst) : Find(byName, PairKey(section, item));
         return result >= 0;
       });
   return result;
@@ -100,18 +169,15 @@ int TsSkinModel::ParentIndex(int index, std::string_view name) const {
 
 int TsSkinModel::GetMaskIndexInherited(int sectionIndex, std::string_view section,
                                        std::string_view item) const {
-  return SearchInherited(sectionIndex, section,
-                         [&](std::string_view name) { return GetMaskIndex(name, item); });
+  return SearchInherited(sectionIndex, section, item, FMaskBySection, FMaskIndex);
 }
 
 int TsSkinModel::GetTextureIndex(int sectionIndex, std::string_view section, std::string_view item) const {
-  return SearchInherited(sectionIndex, section,
-                         [&](std::string_view name) { return Find(FTextureIndex, PairKey(name, item)); });
+  return SearchInherited(sectionIndex, section, item, FTextureBySection, FTextureIndex);
 }
 
 int TsSkinModel::GetPatternIndex(int sectionIndex, std::string_view section, std::string_view item) const {
-  return SearchInherited(sectionIndex, section,
-                         [&](std::string_view name) { return Find(FPatternIndex, PairKey(name, item)); });
+  return SearchInherited(sectionIndex, section, item, FPatternBySection, FPatternIndex);
 }
 
 bool TsSkinModel::IsValidSectionIndex(int index) const {
@@ -314,8 +380,7 @@ void TsSkinModel::UpdateSectionIndexes() {
   const size_t n = FGeneralData.size();
   const auto named = [&](size_t i) -> std::string_view { return FGeneralData[i].SectionName; };
   std::vector<int> parents(n);
-  for (size_t i = 0; i < n; ++i)
-    parents[i] = named(i).empty() ? -1 : ParentIndex(static_cast<int>(i), named(i));
+  for (size_t i = 0; i < n; ++i) parents[i] = named(i).empty() ? -1 : FParents[i];
   // What GetMaskIndexInherited (or GetTextureIndex, by `items`) answers for each section.
   const auto inherited = [&](const TSkinNameMap<std::string, int>& items, std::string_view item) {
     std::vector<int> own(n);

@@ -7,8 +7,11 @@
 //   int mask = model.GetMaskIndexInherited(model.GetSectionIndex("TABBOTTOM"), "TABBOTTOM", "BORDERSMASK");
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "skins/core/SkinData.h"
 #include "skins/core/SkinNameMap.h"
@@ -75,13 +78,28 @@ class TsSkinModel {
   void UpdateSectionIndexes();
 
  private:
-  // `lookup(sectionName)` for the section at `sectionIndex` (named `section`), then up its PARENTCLASS
-  // chain, until one answers an index.
-  template <class Lookup>
-  int SearchInherited(int sectionIndex, std::string_view section, Lookup lookup) const;
+  // Items by the first section of their section's name and their item name's number, for the inherited
+  // lookups: a walk up a chain then follows indexes and hashes no section's name, where a chain of 64
+  // sections of long names was hashed, name by name, at every lookup of every repaint.
+  struct TSectionItemHash {
+    std::size_t operator()(std::uint64_t key) const;
+  };
+  using TSectionItems = std::unordered_map<std::uint64_t, int, TSectionItemHash>;
+
+  // The item named `item` of the section at `sectionIndex` (named `section`: the first step looks under
+  // that name), else of its PARENTCLASS chain's sections, in `bySection`, or by name in `byName` for a
+  // caller's name no section has.
+  int SearchInherited(int sectionIndex, std::string_view section, std::string_view item,
+                      const TSectionItems& bySection, const TSkinNameMap<std::string, int>& byName) const;
   // The section the PARENTCLASS of the section at `index` names, the section being named `name`: -1 for no
   // PARENTCLASS, its own name or a name no section has.
   int ParentIndex(int index, std::string_view name) const;
+  // The number of item name `item`, given one when first seen.
+  int ItemNumber(std::string_view item);
+  // Item `index` of `section` and `item` keyed in `items` when a section has that name.
+  void KeyBySection(TSectionItems& items, std::string_view section, std::string_view item, int index);
+  // The sections' parents and first sections of their names, and every item keyed by them anew.
+  void IndexSectionItems();
   const TsGeneralData* NamedSection(std::string_view name) const;
 
   TsGeneralDataArray FGeneralData;
@@ -91,6 +109,10 @@ class TsSkinModel {
   TSkinNameMap<std::string, int> FMaskIndex;     // section and item -> first item
   TSkinNameMap<std::string, int> FTextureIndex;  // section and item -> first texture
   TSkinNameMap<std::string, int> FPatternIndex;  // section and item -> first pattern
+  std::vector<int> FParents;                     // each section's parent, -1 for none
+  std::vector<int> FFirstOfName;                 // each section's first section of its name
+  TSkinNameMap<std::string, int> FItemNumbers;   // item name -> its number
+  TSectionItems FMaskBySection, FTextureBySection, FPatternBySection;
 };
 
 }  // namespace tk

@@ -1,7 +1,7 @@
 // The one map type of the skin engine over names a skin's files give (sections, keys, items, packed
 // entries, image files): hashed with the process's keyed hash, so that no skin can hold names that all
-// share one hash value and make every lookup walk them, and counting the names it compares, which tells
-// the work of a load from its names alone.
+// share one hash value and make every lookup walk them, and counting the names it compares and the bytes it
+// hashes, which tell the work of a load or a paint from its names alone.
 //   TSkinNameMap<AnsiString, int> sections;
 //   sections.try_emplace(name, index);
 #pragma once
@@ -15,10 +15,19 @@
 
 namespace tk {
 
-// Names compared by the skin engine's name maps in this process so far.
+// Names compared by the skin engine's name maps in this process so far, and the bytes of names they hashed.
 inline std::atomic<Int64> SkinNameComparisons{0};
+inline std::atomic<Int64> SkinNameHashedBytes{0};
 
 inline void CountSkinNameComparison() { SkinNameComparisons.fetch_add(1, std::memory_order_relaxed); }
+
+struct TSkinNameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const {
+    SkinNameHashedBytes.fetch_add(Int64(name.size()), std::memory_order_relaxed);
+    return TKeyedHash()(name);
+  }
+};
 
 struct TSkinNameEqual {
   using is_transparent = void;
@@ -29,6 +38,6 @@ struct TSkinNameEqual {
 };
 
 template <class Key, class Value>
-using TSkinNameMap = std::unordered_map<Key, Value, TKeyedHash, TSkinNameEqual>;
+using TSkinNameMap = std::unordered_map<Key, Value, TSkinNameHash, TSkinNameEqual>;
 
 }  // namespace tk

@@ -125,6 +125,30 @@ TEST(SkinModel, ALongChainNeitherExhaustsTheStackNorSearchesBeyondItsDepthLimit)
   EXPECT_EQ(m.GetMaskIndexInherited(99990, "S99990", "BORDERSMASK"), 1);
 }
 
+// A chain of 64 sections of 256-character names, the items at its top: an inherited lookup from its foot
+// hashes the item's name and no section's, however long the chain and its names; a step that hashed the
+// section's and item's names together hashed some 17,000 bytes a lookup.
+TEST(SkinModel, AnInheritedLookupUpALongChainHashesItsItemsNameAlone) {
+  const auto name = [](int i) { return std::to_string(1000 + i) + std::string(252, 'S'); };
+  TsGeneralDataArray sections;
+  for (int i = 0; i < 64; ++i) sections.push_back(SectionNamed(name(i), i + 1 < 64 ? name(i + 1) : ""));
+  TsSkinModel m;
+  m.SetGeneralData(std::move(sections));
+  const int mask = m.AddMask(ItemOf(name(63), "BORDERSMASK"));
+  const int texture = m.AddMask(ItemOf(name(63), "PATTERN", 1));
+  TsPatternData pattern;
+  pattern.SectionName = AnsiString(name(63));
+  pattern.ItemName = "PATTERN";
+  const int picture = m.AddPattern(pattern);
+  const std::string foot = name(0);
+  const Int64 before = SkinNameHashedBytes;
+  EXPECT_EQ(m.GetMaskIndexInherited(0, foot, "BORDERSMASK"), mask);
+  EXPECT_EQ(m.GetTextureIndex(0, foot, "PATTERN"), texture);
+  EXPECT_EQ(m.GetPatternIndex(0, foot, "PATTERN"), picture);
+  EXPECT_EQ(m.GetMaskIndexInherited(0, foot, "GLYPHMASK"), -1);
+  EXPECT_LE(SkinNameHashedBytes - before, Int64{4 * 16});
+}
+
 // Each listed section's item indexes as UpdateCommonIndexes found them for all sections at once are what a
 // search from that section alone finds.
 void ExpectIndexesAsSearched(TsSkinModel& m, std::initializer_list<int> sections) {
