@@ -115,12 +115,17 @@ struct TImageFiles {
 constexpr int kCellWidth = 120, kCellHeight = 40;
 
 // Every section of the loaded skin, then every image item, in state 0, each in its own cell of one column
-// of `sheet`; the sheet itself stands behind as a ready cache, as a parent's cache does.
+// of `sheet` (a sheet of fewer cells taking them again from its top); the sheet itself stands behind as a
+// ready cache, as a parent's cache does.
 void PaintAll(TsSkinManager* manager, TBitmap* sheet) {
   const TsSkinModel& model = manager->Model();
   const TsBackgroundCache behind = MakeBackgroundCache(sheet, 0, 0);
+  const int cells = std::max(1, sheet->Height() / kCellHeight);
   int row = 0;
-  const auto cell = [&] { return TRect{0, row * kCellHeight, kCellWidth, ++row * kCellHeight}; };
+  const auto cell = [&] {
+    const int top = row++ % cells * kCellHeight;
+    return TRect{0, top, kCellWidth, top + kCellHeight};
+  };
   for (size_t i = 0; i < model.GeneralData().size(); ++i)
     PaintSectionItem(int(i), model.GeneralData()[i].SectionName, behind, -1, -1, manager, sheet, TPoint{},
                      cell(), 0);
@@ -159,8 +164,8 @@ double ProcessCpuMilliseconds() {
   return double(ticks(kernel) + ticks(user)) / 1e4;
 }
 
-// The load of `folder`\`name`.asz by a manager of its own, as one line: wall-clock and processor
-// milliseconds, peak MB, outcome.
+// The load of `folder`\`name`.asz by a manager of its own, then its paint-all, as one line: wall-clock and
+// processor milliseconds, peak MB, paint-all milliseconds, outcome.
 void LoadOneHostileSkin(const WideString& folder, const WideString& name) {
   Application->Initialize();
   SkinManagerServices().LoadSkin = &LoadSkinInto;
@@ -175,8 +180,15 @@ void LoadOneHostileSkin(const WideString& folder, const WideString& name) {
   const double cpu = ProcessCpuMilliseconds() - cpuBefore;
   PROCESS_MEMORY_COUNTERS memory{};
   GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
-  std::printf("%10.1f %8.1f %8.1f %s\n", ms, cpu, double(memory.PeakWorkingSetSize) / (1 << 20),
-              manager->SkinName() == name ? "loaded" : ("failed: " + WideToAnsi(LastError)).c_str());
+  const bool loaded = manager->SkinName() == name;
+  // The loaded skin painted whole, as paint-all paints the test skin, into a sheet of 64 cells.
+  double paint = 0;
+  if (loaded) {
+    auto sheet = CreateBmp32(kCellWidth, 64 * kCellHeight);
+    paint = testsupport::BestWallSeconds(1, [&] { PaintAll(manager.get(), sheet.get()); }) * 1e3;
+  }
+  std::printf("%10.1f %8.1f %8.1f %8.1f %s\n", ms, cpu, double(memory.PeakWorkingSetSize) / (1 << 20), paint,
+              loaded ? "loaded" : ("failed: " + WideToAnsi(LastError)).c_str());
   std::fflush(stdout);
 }
 
@@ -219,7 +231,8 @@ void LoadHostileSkins(const std::filesystem::path& dir, const WideString& before
   while (folder.ends_with(u'\\')) folder.pop_back();
   std::printf(
       "\nhostile packed skins, one load each by a process of its own: packed bytes, then wall-clock "
-      "milliseconds, processor milliseconds, process peak MB and outcome%s\n",
+      "milliseconds, processor milliseconds, process peak MB, paint-all milliseconds of what loaded and "
+      "outcome%s\n",
       before.empty() ? "" : ", before (the other program) and after (this one)");
   for (size_t i = 0; i < skins.size(); ++i) {
     const WideString name = u"Hostile" + AnsiToWide(std::to_string(i));

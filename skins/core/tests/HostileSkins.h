@@ -1,7 +1,8 @@
 // Small packed skins that ask the loader for far more work than their size, one of each shape found: names
 // that share one standard hash value, border items scanning the corners of a large image, images whose
 // headers declare tens of megapixels, repeated lines, many sections, a long gradient, texts that hold no
-// skin, progressive pictures of many scans, repeated PNG chunks, out-of-range numbers and long names. The
+// skin, progressive pictures of many scans, repeated PNG chunks, out-of-range numbers and long names, and
+// two that are cheap to load and were costly to paint: tiles of one pixel, a long chain of parents. The
 // loader's tests load each; the skin-load benchmark times each.
 #pragma once
 
@@ -180,6 +181,34 @@ inline std::string RepeatedLongParent(int count, std::size_t parentBytes) {
   return text;
 }
 
+// A form whose border item has a centre and edges of one pixel, tiled, and a pattern of one pixel over its
+// face, over a 64 x 64 master bitmap of one colour (0xC08040 as a pixel reads it).
+inline Bytes OnePixelTiles() {
+  const std::string text = kGlobal +
+                           "MASTERBITMAP=MASTER.BMP\r\n[FORM]\r\nIMAGEPERCENT=100\r\n"
+                           "BORDERSMASK=^0000,0000,0005,0005,0002,0002,0002,0002,1,0,4,0\r\n"
+                           "PATTERN=~0010,0010,0011,0011,00,0\r\n";
+  return packed_skin_bytes::Pack({{"Options.dat", text}, {"MASTER.BMP", SolidBmp(64, 64, 0x40, 0x80, 0xC0)}});
+}
+
+// The 250-character name of the i-th section of a chain, marked by `prefix`.
+inline std::string ChainName(const std::string& prefix, int i) {
+  return prefix + std::to_string(100 + i) + std::string(250 - prefix.size() - 3, 'N');
+}
+
+// Sections C0 to C64 of 250-character names, each naming the one before as its parent, and S1 naming C0:
+// a foot 64 parents and one parent away from C0. A section apart holds the skin's one PATTERN, so that each
+// lookup of one climbs the chains.
+inline Bytes LongParentChain() {
+  std::string text = kGlobal +
+                     "MASTERBITMAP=MASTER.BMP\r\n[OTHER]\r\nPATTERN=~0010,0010,0020,0020,00,0\r\n[" +
+                     ChainName("C", 0) + "]\r\nCOLOR=255\r\n";
+  for (int i = 1; i <= 64; ++i)
+    text += "[" + ChainName("C", i) + "]\r\nPARENTCLASS=" + ChainName("C", i - 1) + "\r\nIMAGEPERCENT=50\r\n";
+  text += "[" + ChainName("S", 1) + "]\r\nPARENTCLASS=" + ChainName("C", 0) + "\r\nIMAGEPERCENT=50\r\n";
+  return packed_skin_bytes::Pack({{"Options.dat", text}, {"MASTER.BMP", SolidBmp(64, 64, 0x40, 0x80, 0xC0)}});
+}
+
 // Every shape, cheapest first.
 inline std::vector<THostileSkin> All() {
   const std::string gradientHead = kGlobal + "[A]\r\nGRADIENTPERCENT=50\r\nGRADIENTDATA=";
@@ -236,6 +265,8 @@ inline std::vector<THostileSkin> All() {
        Fails},
       {"one value of 4 million words", Text(Repeated(kGlobal + "[A]\r\nK=!A.BMP", "!1", kMostTextBytes)),
        Loads},
+      {"a form of 1-pixel tiles", OnePixelTiles(), Loads},
+      {"a chain of 64 parents of 250-character names", LongParentChain(), Loads},
   };
 }
 

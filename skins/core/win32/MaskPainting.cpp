@@ -5,6 +5,7 @@
 
 #include "skins/core/NineSlice.h"
 #include "skins/core/win32/MaskItemCopies.h"
+#include "skins/core/win32/TileFilling.h"
 #include "toolkit/graphics/Canvas.h"
 
 namespace tk {
@@ -19,14 +20,14 @@ bool IsCorner(TNineSlicePart part) {
   return part == P::TopLeft || part == P::TopRight || part == P::BottomLeft || part == P::BottomRight;
 }
 
-// `part` of the source copied in tiles of its size over `dst`, the last of each row and column cut.
+// `part` of the source (its mask rows `maskOffset` rows below) copied in tiles of its size over its place,
+// the last of each row and column cut: `copyTile(d, s, from, offset)` from bitmap `from`.
 template <class CopyTile>
-void Tile(const TSlice& part, CopyTile copyTile) {
-  const int tileW = part.Src.Right - part.Src.Left, tileH = part.Src.Bottom - part.Src.Top;
-  for (const TTileSpan& row : TileSpans(part.Dst.Top, part.Dst.Bottom, tileH))
-    for (const TTileSpan& column : TileSpans(part.Dst.Left, part.Dst.Right, tileW))
-      copyTile(TRect{column.Pos, row.Pos, column.Pos + column.Length, row.Pos + row.Length},
-               TRect{part.Src.Left, part.Src.Top, part.Src.Left + column.Length, part.Src.Top + row.Length});
+void Tile(const TSlice& part, TBitmap* src, int maskOffset, CopyTile copyTile) {
+  const TWideTile tile(src, part.Src, maskOffset, part.Dst.Right - part.Dst.Left,
+                       part.Dst.Bottom - part.Dst.Top);
+  ForEachTile(part.Dst, tile,
+              [&](const TRect& d, const TRect& s) { copyTile(d, s, tile.Bitmap(), tile.MaskOffset()); });
 }
 
 // The one painter behind DrawSkinMask and DrawSkinMaskAlpha.
@@ -43,6 +44,8 @@ void PaintBorderItem(TBitmap* bmp, const TRect& r, const TsBackgroundCache& cach
       FitMargins({mask.BorderLeft, mask.BorderTop, mask.BorderRight, mask.BorderBottom}, width, height);
   const int shown = std::max(0, std::min(state, mask.StateCount - 1));
   const bool masked = mask.MaskKind != 0, stretch = mask.DrawMode & kStretch;
+  // The pixel routines leave a source of another format alone; a widened tile, always 32-bit, must too.
+  const bool maskRowsRead = src->PixelFormat() == pf32bit;
   HDC dc = bmp->Canvas()->Handle();
   if (stretch) SetStretchBltMode(dc, COLORONCOLOR);
   const TsBackgroundCache none{};
@@ -71,13 +74,21 @@ void PaintBorderItem(TBitmap* bmp, const TRect& r, const TsBackgroundCache& cach
     else if (stretch)
       StretchBlt(dc, part.Dst.Left, part.Dst.Top, dstW, dstH, src->Canvas()->Handle(), part.Src.Left,
                  part.Src.Top, srcW, srcH, SRCCOPY);
+    else if (masked && !maskRowsRead)
+      continue;
     else if (masked && alpha)
-      Tile(part, [&](const TRect& d, const TRect& s) { CopyMaskedRectAlpha(d, s, bmp, src, none, mask); });
+      Tile(part, src, NineSliceMaskOffset(mask),
+           [&](const TRect& d, const TRect& s, TBitmap* from, int offset) {
+             CopyMaskedRectAlpha(d, s, bmp, from, none, offset);
+           });
     else if (masked)
-      Tile(part, [&](const TRect& d, const TRect& s) { CopyMaskedRect(d, s, bmp, src, none, false, mask); });
+      Tile(part, src, NineSliceMaskOffset(mask),
+           [&](const TRect& d, const TRect& s, TBitmap* from, int offset) {
+             CopyMaskedRect(d, s, bmp, from, none, false, offset);
+           });
     else
-      Tile(part, [&](const TRect& d, const TRect& s) {
-        BitBlt(dc, d.Left, d.Top, d.Right - d.Left, d.Bottom - d.Top, src->Canvas()->Handle(), s.Left, s.Top,
+      Tile(part, src, 0, [&](const TRect& d, const TRect& s, TBitmap* from, int) {
+        BitBlt(dc, d.Left, d.Top, d.Right - d.Left, d.Bottom - d.Top, from->Canvas()->Handle(), s.Left, s.Top,
                SRCCOPY);
       });
   }

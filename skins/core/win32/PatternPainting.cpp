@@ -4,6 +4,7 @@
 #include "skins/core/PatternModes.h"
 #include "skins/core/win32/MaskItemCopies.h"
 #include "skins/core/win32/SkinDrawing.h"
+#include "skins/core/win32/TileFilling.h"
 #include "toolkit/graphics/Canvas.h"
 
 namespace tk {
@@ -12,10 +13,10 @@ namespace {
 
 bool HasSize(TGraphic* picture) { return picture && picture->Width() > 0 && picture->Height() > 0; }
 
-void BlitTiles(HDC dst, const TRect& area, HDC src, TPoint srcOrigin, int w, int h) {
-  for (const TTileSpan& row : TileSpans(area.Top, area.Bottom, h))
-    for (const TTileSpan& column : TileSpans(area.Left, area.Right, w))
-      BitBlt(dst, column.Pos, row.Pos, column.Length, row.Length, src, srcOrigin.X, srcOrigin.Y, SRCCOPY);
+// The part of `area` whole tiles of w x h cover from its top-left corner.
+TRect WholeTilesArea(const TRect& area, int w, int h) {
+  return TRect{area.Left, area.Top, area.Left + (area.Right - area.Left) / w * w,
+               area.Top + (area.Bottom - area.Top) / h * h};
 }
 
 }  // namespace
@@ -35,19 +36,21 @@ void PaintPattern(TCanvas* canvas, TRect& r, TGraphic* picture, int mode, const 
   TRect rest;
   const TRect area = PatternArea(patternMode, r, w, h, rest);
   if (area.Right <= area.Left || area.Bottom <= area.Top) return;
-  HDC dc = canvas->Handle(), src = image->Canvas()->Handle();
+  HDC dc = canvas->Handle();
   const TPoint origin{item->SrcRect.Left, item->SrcRect.Top};
   if (IsStretchedPattern(patternMode)) {
     const int saved = SetStretchBltMode(dc, COLORONCOLOR);
-    StretchBlt(dc, area.Left, area.Top, area.Right - area.Left, area.Bottom - area.Top, src, origin.X,
-               origin.Y, w, h, SRCCOPY);
+    StretchBlt(dc, area.Left, area.Top, area.Right - area.Left, area.Bottom - area.Top,
+               image->Canvas()->Handle(), origin.X, origin.Y, w, h, SRCCOPY);
     SetStretchBltMode(dc, saved);
-  } else if (patternMode == TsPatternMode::WholeTiles) {
-    for (const TTileSpan& row : WholeTileSpans(area.Top, area.Bottom, h))
-      for (const TTileSpan& column : WholeTileSpans(area.Left, area.Right, w))
-        BitBlt(dc, column.Pos, row.Pos, w, h, src, origin.X, origin.Y, SRCCOPY);
   } else {
-    BlitTiles(dc, area, src, origin, w, h);
+    const TRect tiled = patternMode == TsPatternMode::WholeTiles ? WholeTilesArea(area, w, h) : area;
+    const TWideTile tile(image, TRect{origin.X, origin.Y, origin.X + w, origin.Y + h}, 0,
+                         tiled.Right - tiled.Left, tiled.Bottom - tiled.Top);
+    HDC from = tile.Bitmap()->Canvas()->Handle();
+    ForEachTile(tiled, tile, [&](const TRect& d, const TRect& s) {
+      BitBlt(dc, d.Left, d.Top, d.Right - d.Left, d.Bottom - d.Top, from, s.Left, s.Top, SRCCOPY);
+    });
   }
   GdiFlush();
   r = rest;
@@ -60,20 +63,19 @@ void PaintPatternMasked(TBitmap* bmp, const TRect& r, const TsBackgroundCache& c
   if (!bmp || !image || w <= 0 || h <= 0) return;
   const bool whole = TsPatternMode(mode) == TsPatternMode::WholeTiles;
   if (!whole && TsPatternMode(mode) != TsPatternMode::Tile) return;
-  const auto rows = whole ? WholeTileSpans(r.Top, r.Bottom, h) : TileSpans(r.Top, r.Bottom, h);
-  const auto columns = whole ? WholeTileSpans(r.Left, r.Right, w) : TileSpans(r.Left, r.Right, w);
-  const int maskOffset = StateMaskOffset(item);
-  for (const TTileSpan& row : rows)
-    for (const TTileSpan& column : columns)
-      CopyMasterRectOverBackground(
-          TRect{column.Pos, row.Pos, column.Pos + column.Length, row.Pos + row.Length},
-          TRect{item.SrcRect.Left, item.SrcRect.Top, item.SrcRect.Left + column.Length,
-                item.SrcRect.Top + row.Length},
-          bmp, image, maskOffset, cache);
+  const TRect tiled = whole ? WholeTilesArea(r, w, h) : r;
+  // The pixel routines leave an image of another format alone, and so must its widened tile, always 32-bit.
+  if (image->PixelFormat() == pf32bit) {
+    const TWideTile tile(
+        image, TRect{item.SrcRect.Left, item.SrcRect.Top, item.SrcRect.Left + w, item.SrcRect.Top + h},
+        StateMaskOffset(item), tiled.Right - tiled.Left, tiled.Bottom - tiled.Top);
+    ForEachTile(tiled, tile, [&](const TRect& d, const TRect& s) {
+      CopyMasterRectOverBackground(d, s, bmp, tile.Bitmap(), tile.MaskOffset(), cache);
+    });
+  }
   if (!whole) return;
   // What whole tiles leave at the right and the bottom shows the background.
-  const Longint coveredRight = r.Left + Longint(columns.size()) * w,
-                coveredBottom = r.Top + Longint(rows.size()) * h;
+  const Longint coveredRight = tiled.Right, coveredBottom = tiled.Bottom;
   const TRect leftOver[] = {{coveredRight, r.Top, r.Right, r.Bottom},
                             {r.Left, coveredBottom, coveredRight, r.Bottom}};
   for (const TRect& part : leftOver) {

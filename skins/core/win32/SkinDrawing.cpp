@@ -2,6 +2,7 @@
 #include "skins/core/win32/SkinDrawing.h"
 
 #include "skins/core/SkinSwitches.h"
+#include "skins/core/win32/TileFilling.h"
 #include "toolkit/controls/WinControl.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Color.h"
@@ -70,14 +71,17 @@ void TileBitmap(TCanvas* canvas, const TRect& r, TGraphic* picture) {
   const int saved = SaveDC(dc);
   ScopeGuard restore([&] { RestoreDC(dc, saved); });
   IntersectClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
+  if (bitmap) {
+    const TWideTile tile(bitmap, TRect{0, 0, bitmap->Width(), bitmap->Height()}, 0, r.Right - r.Left,
+                         r.Bottom - r.Top);
+    HDC from = tile.Bitmap()->Canvas()->Handle();
+    ForEachTile(r, tile, [&](const TRect& d, const TRect& s) {
+      BitBlt(dc, d.Left, d.Top, d.Right - d.Left, d.Bottom - d.Top, from, s.Left, s.Top, SRCCOPY);
+    });
+    return;
+  }
   for (int y = r.Top; y < r.Bottom; y += picture->Height())
-    for (int x = r.Left; x < r.Right; x += picture->Width()) {
-      if (bitmap)
-        BitBlt(dc, x, y, std::min<int>(bitmap->Width(), r.Right - x),
-               std::min<int>(bitmap->Height(), r.Bottom - y), bitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
-      else
-        canvas->Draw(x, y, picture);
-    }
+    for (int x = r.Left; x < r.Right; x += picture->Width()) canvas->Draw(x, y, picture);
 }
 
 void ExcludeGraphicChildren(HDC dc, TWinControl* control, int x, int y) {

@@ -17,9 +17,12 @@
 #include "skins/core/tests/HostileSkins.h"
 #include "skins/core/tests/win32/SkinMessages.h"
 #include "skins/core/tests/win32/TestSkinFolder.h"
+#include "skins/core/win32/BackgroundInfo.h"
+#include "skins/core/win32/SectionItems.h"
 #include "skins/core/win32/SkinBindings.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinLoader.h"
+#include "skins/core/win32/TileFilling.h"
 #include "tests/support/Table.h"
 #include "toolkit/rtl/WideConvert.h"
 #include "toolkit/tests/TempFolder.h"
@@ -144,6 +147,51 @@ TEST(HostileSkinFiles, KeptTitleButtonsOverALargeMasterBitmapRecolourWithinBound
   EXPECT_LE(after.PeakBytes, std::max(before.PeakBytes, before.Bytes + (Int64{100} << 20)));
   // The buttons kept their colours: the master bitmap's pixels are as the file gave them.
   EXPECT_EQ(ReadPixel32(f.manager->MasterBitmap(), 1000, 1000) & 0xFFFFFF, 0xC08040u);
+}
+
+// A skin of 1-pixel tiles: a form whose border item has a centre and edges of one pixel, tiled, and a
+// pattern of one pixel over its face. Its paint costs copies by the area painted: with one copy a tile it
+// made one a pixel, some 240,000 for a 600 x 400 form.
+TEST(HostileSkinFiles, APaintOfOnePixelTilesCostsCopiesByTheAreaPainted) {
+  REQUIRE_TEST_SKINS();
+  THostileFixture f;
+  std::ofstream(f.temp.Dir() / "Tiles.asz", std::ios::binary) << hostile_skins::OnePixelTiles();
+  f.manager->SetSkinName(u"Tiles");
+  ASSERT_EQ(f.manager->SkinName(), u"Tiles") << WideToAnsi(shownError);
+  constexpr int kWidth = 600, kHeight = 400;
+  auto bmp = CreateBmp32(kWidth, kHeight);
+  const int form = f.manager->Model().GetSectionIndex("FORM");
+  const Int64 before = SkinTileCopies;
+  PaintSectionItem(form, "FORM", MakeBackgroundCache(bmp.get(), 0, 0), -1, -1, f.manager.get(), bmp.get(),
+                   TPoint{}, TRect{0, 0, kWidth, kHeight}, 0);
+  EXPECT_LE(SkinTileCopies - before, 4 * kWidth * kHeight / (kMinTileSide * kMinTileSide) + 200);
+  // Every pixel is the master bitmap's one colour, the border's and the pattern's alike.
+  EXPECT_EQ(ReadPixel32(bmp.get(), 0, 0) & 0xFFFFFF, 0xC08040u);
+  EXPECT_EQ(ReadPixel32(bmp.get(), kWidth / 2, kHeight / 2) & 0xFFFFFF, 0xC08040u);
+  EXPECT_EQ(ReadPixel32(bmp.get(), kWidth - 1, 1) & 0xFFFFFF, 0xC08040u);
+}
+
+// A section at the foot of a chain of 64 parents, all of 250-character names, paints with the name
+// hashing of a section with one parent: its inherited items are found by indexes. Each lookup hashed every
+// name up the chain, at every repaint.
+TEST(HostileSkinFiles, APaintAtTheFootOfALongParentChainHashesNoMoreNamesThanOneParentWould) {
+  REQUIRE_TEST_SKINS();
+  THostileFixture f;
+  std::ofstream(f.temp.Dir() / "Chain.asz", std::ios::binary) << hostile_skins::LongParentChain();
+  f.manager->SetSkinName(u"Chain");
+  ASSERT_EQ(f.manager->SkinName(), u"Chain") << WideToAnsi(shownError);
+  auto bmp = CreateBmp32(100, 40);
+  const auto hashedByPaint = [&](const std::string& section) {
+    const int index = f.manager->Model().GetSectionIndex(section);
+    EXPECT_GE(index, 0);
+    const Int64 before = SkinNameHashedBytes;
+    for (int state : {0, 1})
+      PaintSectionItem(index, section, MakeBackgroundCache(bmp.get(), 0, 0), -1, -1, f.manager.get(),
+                       bmp.get(), TPoint{}, TRect{0, 0, 100, 40}, state);
+    return SkinNameHashedBytes - before;
+  };
+  const Int64 oneParent = hashedByPaint(hostile_skins::ChainName("S", 1));
+  EXPECT_LE(hashedByPaint(hostile_skins::ChainName("C", 64)), oneParent);
 }
 
 // The extremes of a number a skin file may hold, each read as the key's value.

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "skins/core/NineSlice.h"
+#include "skins/core/PatternModes.h"
 #include "skins/core/tests/win32/TestSkinPixels.h"
 #include "skins/core/win32/MaskItemCopies.h"
+#include "skins/core/win32/PatternPainting.h"
 #include "skins/core/win32/SectionText.h"
 #include "skins/core/win32/SkinManager.h"
+#include "skins/core/win32/TileFilling.h"
 #include "tests/support/Table.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/Font.h"
@@ -191,6 +194,83 @@ TEST_F(MaskPainting, AStateBeyondTheLastPaintsTheLastAndTheCentreIsFilledOnlyWit
             }
         });
       }
+}
+
+// Tiles of one pixel, and of a few, over a large rectangle: every pixel still shows its tile's pixel from
+// the rectangle's top-left, while the copies the painter makes stay a few per 32 x 32 pixels painted.
+// With one GDI copy per tile, a 1-pixel centre took one per pixel: tens of thousands here.
+TEST_F(MaskPainting, SmallTilesFillALargeRectangleWithCopiesBoundedByItsArea) {
+  constexpr int kWidth = 403, kHeight = 301;
+  constexpr Int64 kMostCopies = 4 * Int64{kWidth} * kHeight / (kMinTileSide * kMinTileSide) + 200;
+  const struct {
+    const char* name;
+    int centreW, centreH;
+  } rows[] = {{"1 x 1", 1, 1}, {"3 x 2", 3, 2}, {"1 x 40", 1, 40}, {"40 x 1", 40, 1}};
+  for (bool alpha : {false, true})
+    for (bool masked : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (alpha ? "alpha, " : "") << (masked ? "masked" : "unmasked"));
+      testsupport::ForEachRow(rows, [&](const auto& row) {
+        // Margins 2 around the centre: the edges' tiles are as narrow or as low as the centre's.
+        TTestItem item(Manager.get(), 1, row.centreW + 4, row.centreH + 4, {2, 2, 2, 2}, masked, 4);
+        auto bmp = Canvas32(kWidth, kHeight);
+        const Int64 before = SkinTileCopies;
+        if (alpha)
+          DrawSkinMaskAlpha(bmp.get(), TRect{0, 0, kWidth, kHeight}, TsBackgroundCache{}, item.Mask, 0);
+        else
+          DrawSkinMask(bmp.get(), TRect{0, 0, kWidth, kHeight}, TsBackgroundCache{}, item.Mask, 0, false);
+        EXPECT_LE(SkinTileCopies - before, kMostCopies);
+        // The source column of x: the left margin, the centre's tiles, the right margin (so for rows).
+        const auto source = [](int p, int size, int centre) {
+          if (p < 2) return p;
+          if (p >= size - 2) return centre + 4 - (size - p);
+          return 2 + (p - 2) % centre;
+        };
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y)
+          for (int x = 0; x < kWidth; ++x) {
+            const Cardinal pixel =
+                ItemPixel(0, source(x, kWidth, row.centreW), source(y, kHeight, row.centreH));
+            const Cardinal shown = alpha && masked ? ShownByAlphaCopy(pixel) : RgbOf(pixel);
+            if (Rgb(bmp.get(), x, y) != shown && ++wrong <= 3)
+              ADD_FAILURE() << x << "," << y << ": " << std::hex << Rgb(bmp.get(), x, y) << " for " << shown;
+          }
+        EXPECT_EQ(wrong, 0);
+      });
+    }
+}
+
+// The same for a pattern item's image tiled over all of a rectangle, in whole tiles only, and along its top.
+TEST_F(MaskPainting, SmallPatternTilesFillALargeRectangleWithCopiesBoundedByItsArea) {
+  constexpr int kWidth = 403, kHeight = 301;
+  constexpr Int64 kMostCopies = 2 * Int64{kWidth} * kHeight / (kMinTileSide * kMinTileSide) + 100;
+  const struct {
+    const char* name;
+    TsPatternMode mode;
+    int w, h;
+    int coveredW, coveredH;  // from the top-left
+  } rows[] = {
+      {"1 x 1 tiled", TsPatternMode::Tile, 1, 1, kWidth, kHeight},
+      {"3 x 2 tiled", TsPatternMode::Tile, 3, 2, kWidth, kHeight},
+      {"3 x 2 in whole tiles", TsPatternMode::WholeTiles, 3, 2, 402, 300},
+      {"3 x 2 along the top", TsPatternMode::TileTopRow, 3, 2, kWidth, 2},
+  };
+  testsupport::ForEachRow(rows, [&](const auto& row) {
+    TTestItem item(Manager.get(), 1, row.w, row.h, {}, false);
+    auto bmp = Canvas32(kWidth, kHeight);
+    TRect r{0, 0, kWidth, kHeight};
+    const Int64 before = SkinTileCopies;
+    PaintPattern(bmp->Canvas(), r, nullptr, int(row.mode), &item.Mask);
+    EXPECT_LE(SkinTileCopies - before, kMostCopies);
+    int wrong = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const bool covered = x < row.coveredW && y < row.coveredH;
+        const Cardinal shown = covered ? RgbOf(ItemPixel(0, x % row.w, y % row.h)) : RgbOf(kBehind);
+        if (Rgb(bmp.get(), x, y) != shown && ++wrong <= 3)
+          ADD_FAILURE() << x << "," << y << ": " << std::hex << Rgb(bmp.get(), x, y) << " for " << shown;
+      }
+    EXPECT_EQ(wrong, 0);
+  });
 }
 
 TEST_F(MaskPainting, AnEdgeWhoseTileIsEmptyIsLeftAsItWas) {
