@@ -115,7 +115,13 @@ TCustomComboBox::TCustomComboBox(TComponent* owner)
   SetColor(clWindow);
 }
 
-TCustomComboBox::~TCustomComboBox() = default;
+// The window goes in ~TWinControl, which no longer reaches this class's DestroyWindowHandle: the children
+// are handed back to their own procedures here, or a message to the list (a window of its own under some
+// systems) would find the freed combo box.
+TCustomComboBox::~TCustomComboBox() {
+  RestoreChild(FEditHandle, FDefEditProc);
+  RestoreChild(FListHandle, FDefListProc);
+}
 
 TStrings* TCustomComboBox::Items() {
   if (!FItems) FItems.reset(CreateItems());
