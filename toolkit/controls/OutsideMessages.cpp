@@ -104,6 +104,9 @@ constexpr TAdmitted kPosted[] = {
     {WM_KEYFIRST, WM_KEYLAST, TParams::Any},                           // keys and characters
     {WM_IME_STARTCOMPOSITION, WM_IME_STARTCOMPOSITION, TParams::Any},  // none
     {WM_COMMAND, WM_SYSCOMMAND, TParams::Any},               // a menu's command, posted by the system
+    {BM_CLICK, BM_CLICK, TParams::Any},                      // a click, as the mouse would make it
+    {LB_SETCURSEL, LB_SETCURSEL, TParams::NoLParam},         // an index, as a click would choose
+    {CB_SETCURSEL, CB_SETCURSEL, TParams::NoLParam},         // the same
     {WM_TIMER, WM_TIMER, TParams::NoLParam},                 // the message loop would call lParam
     {kSysTimer, kSysTimer, TParams::NoLParam},               // the same
     {WM_MOUSEFIRST, WM_MOUSELAST, TParams::Any},             // keys and a point

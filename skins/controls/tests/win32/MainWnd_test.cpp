@@ -140,8 +140,9 @@ TEST_F(MainWnd, AnswersTheWindowsSubCommands) {
   });
 }
 
-// Sent from another thread, a sub-command whose answer is a pointer is answered 0 (the pointer would mean
-// nothing there); one answered by a number is answered as on the window's own thread.
+// Sent from another thread, a sub-command is answered 0: the skin's command number is none the gate admits
+// from outside (a pointer answer would mean nothing there, and the number is the library's own), while the
+// window's own thread still gets its answers.
 TEST_F(MainWnd, PointerAnswersAreNotGivenToAnotherThread) {
   TTestWindow w(form_.get(), TWindowKind::WideEdit);
   TskMainWnd* handler = Attach(w);
@@ -164,7 +165,7 @@ TEST_F(MainWnd, PointerAnswersAreNotGivenToAnotherThread) {
   };
   EXPECT_EQ(fromAnotherThread(CmdGetCommonData), 0);
   EXPECT_EQ(fromAnotherThread(CmdGetApplication), 0);
-  EXPECT_EQ(fromAnotherThread(CmdIsHandled), 1);
+  EXPECT_EQ(fromAnotherThread(CmdIsHandled), 0);
   EXPECT_EQ(Command(w.Wnd(), CmdGetCommonData, 0), LRESULT(handler->SkinData));
 }
 
