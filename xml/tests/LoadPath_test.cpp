@@ -82,14 +82,14 @@ TEST_F(LoadPath, FindsEachBlockByItsCode) {
     size_t items;
   };
   const Row rows[] = {
-      {"english", "en", u"Detect language", u"Translate", 114},
-      {"german with a duplicated entry", "de", u"Sprache erkennen", u"\u00dcbersetzen", 115},
-      {"code in other letter case", "DE", u"Sprache erkennen", u"\u00dcbersetzen", 115},
-      {"simplified chinese", "zh-CN", u"\u68c0\u6d4b\u8bed\u8a00", u"\u7ffb\u8bd1", 114},
-      {"traditional chinese", "zh-TW", u"\u5075\u6e2c\u8a9e\u8a00", u"\u7ffb\u8b6f", 114},
+      {"english", "en", u"Detect language", u"Translate", 118},
+      {"german with a duplicated entry", "de", u"Sprache erkennen", u"\u00dcbersetzen", 119},
+      {"code in other letter case", "DE", u"Sprache erkennen", u"\u00dcbersetzen", 119},
+      {"simplified chinese", "zh-CN", u"\u68c0\u6d4b\u8bed\u8a00", u"\u7ffb\u8bd1", 118},
+      {"traditional chinese", "zh-TW", u"\u5075\u6e2c\u8a9e\u8a00", u"\u7ffb\u8b6f", 118},
       {"last block", "yi",
        u"\u05d3\u05e2\u05e8\u05e7\u05e2\u05e0\u05e2\u05df \u05e9\u05e4\u05bc\u05e8\u05d0\u05b7\u05da",
-       u"\u05d0\u05d9\u05d1\u05e2\u05e8\u05d6\u05e2\u05e6\u05df", 114},
+       u"\u05d0\u05d9\u05d1\u05e2\u05e8\u05d6\u05e2\u05e6\u05df", 118},
   };
   testsupport::ForEachRow(rows, [&](const Row& r) {
     TXmlNode* block = doc.GetRoot()->FindNodeByAttribute("language", "id", false, r.code);
