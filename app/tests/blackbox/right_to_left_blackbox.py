@@ -231,7 +231,13 @@ def main(session):
         if not bands:
             return
         rows, corner = result
-        right_aligned(code, rows, bands)
+        # The lines that hold Arabic (the mixed line, its Arabic words) stand at the right edge; a line of
+        # Latin letters alone ("Windows") reads left to right even in an Arabic pane, as a source text
+        # swapped into it does.
+        right_aligned(code, rows, [b for b, text in zip(bands, [line] + left_to_right) if text != "Windows"])
+        columns = ink_columns(rows, bands[1 + left_to_right.index("Windows")])
+        check(columns[0] < len(rows[0]) - 1 - columns[-1],
+              "%s: the line of 'Windows' alone stands at the pane's left edge" % code)
         images = [word_image(rows, band) for band in bands[1:]]
         found = places(code, rows, bands[0], list(zip(left_to_right, images)))
         read_in_order(code, repr(line), found, left_to_right)
