@@ -12,6 +12,7 @@
 #include "codecs/png/PngErrors.h"
 #include "codecs/png/PngFile.h"
 #include "codecs/png/PngStreams.h"
+#include "codecs/png/RowOrder.h"
 #include "toolkit/base/Endian.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/Stream.h"
@@ -64,6 +65,12 @@ Byte Paeth(int a, int b, int c) {
   return Byte(pb <= pc ? b : c);
 }
 
+bool IsIdentity(const std::array<Byte, 256>& table) {
+  for (int i = 0; i < 256; ++i)
+    if (table[std::size_t(i)] != i) return false;
+  return true;
+}
+
 }  // namespace
 
 void UnfilterRow(Byte filter, Byte* row, const Byte* prev, std::size_t length, int bpp) {
@@ -102,7 +109,8 @@ class ImageDecoder {
       : FHeader(header),
         FOwner(header->OwnerImage()),
         FStream(stream),
-        FInput(std::make_unique_for_overwrite<Byte[]>(kInputBlock)) {
+        FInput(std::make_unique_for_overwrite<Byte[]>(kInputBlock)),
+        FPlainGamma(IsIdentity(FOwner->DisplayGammaTable)) {
     CheckChunkLength(stream, length);
     static const Byte idat[4] = {'I', 'D', 'A', 'T'};
     FCrc = PngCrcUpdate(0xFFFFFFFFu, idat, 4);
@@ -233,6 +241,13 @@ class ImageDecoder {
         break;
       case 2:
       case 6: {
+        if (!wide && colStep == 1 && FPlainGamma) {
+          if (alpha)
+            RgbaRowToBgrAndAlpha(src, dst, alpha, count);
+          else
+            RgbRowToBgr(src, dst, count);
+          break;
+        }
         const std::size_t step = (FHeader->ColorType == 6 ? 4 : 3) * (wide ? 2 : 1), sample = wide ? 2 : 1;
         for (std::size_t i = 0; i < count; ++i) {
           const Byte* p = src + i * step;
@@ -267,6 +282,8 @@ class ImageDecoder {
   Cardinal FCrc = 0;
   Cardinal FLeft = 0;  // payload bytes of the current chunk not yet read
   bool FEnded = false;
+  // No gamma to apply: 8-bit colour rows are moved whole.
+  const bool FPlainGamma;
 };
 
 // The state of one encoding: rows filtered and deflated into IDAT chunks of the owner's limit.

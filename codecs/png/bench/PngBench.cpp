@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -28,15 +29,15 @@ using namespace tk;
 
 namespace {
 
-constexpr int W = 1024, H = 768;
-
-enum class Picture { Photo, Screenshot, Chart };
+enum class Picture { Photo, Screenshot, Chart, Terminal };
 
 struct Case {
   const char* Name;
   int ColorType, Depth;
   bool Interlaced;
   Picture Content = Picture::Photo;
+  int Width = 1024, Height = 768;
+  int Filters = PNG_ALL_FILTERS;  // the row filters libpng may choose among when it writes the image
 };
 
 struct Rgba {
@@ -61,8 +62,32 @@ Rgba ScreenshotPixel(int x, int y) {
   return ground;
 }
 
+// A terminal window as a screenshot keeps it: a title bar, then lines of monospaced text in a few colours on
+// a dark ground, the lower part of the window still empty. Each of the 64 letters has one shape wherever it
+// stands, its strokes anti-aliased into the ground by a level, as a font's glyphs are drawn.
+Rgba TerminalPixel(int x, int y) {
+  if (y < 37) return y == 36 ? Rgba{0x1A, 0x1A, 0x1A, 255} : Rgba{0x38, 0x38, 0x38, 255};
+  const Rgba ground{0x30, 0x0A, 0x24, 255};
+  const int line = (y - 37) / 19, inLine = (y - 37) % 19, column = (x - 4) / 10, inCell = (x - 4) % 10;
+  const int lineLength = line % 7 == 6 ? 0 : 12 + (line * 53) % 90;
+  if (line > 40 || x < 4 || inLine < 3 || inLine > 15 || inCell > 7 || column >= lineLength) return ground;
+  const unsigned letter = (unsigned(line * 131 + column * 29) * 2654435761u) >> 26;
+  if (letter < 8) return ground;  // a space
+  // The letter's strokes: a bit of its shape for each of the cell's 8 x 13 pixels.
+  const std::uint64_t shape = (letter + 1) * 0x9E3779B97F4A7C15ull;
+  const int bit = (inLine - 3) * 5 + inCell % 5;
+  const bool ink = shape >> (bit % 64) & 1 && inCell != 0;
+  const bool edge = !ink && shape >> ((bit + 1) % 64) & 1;
+  static constexpr Rgba kInk[] = {{0xEE, 0xEE, 0xEC, 255}, {0x8A, 0xE2, 0x34, 255}, {0x72, 0x9F, 0xCF, 255}};
+  const Rgba colour = kInk[column < 12 ? 1 : column < 30 ? 2 : 0];
+  if (ink) return colour;
+  if (!edge) return ground;
+  return {(colour.R + ground.R * 3) / 4, (colour.G + ground.G * 3) / 4, (colour.B + ground.B * 3) / 4, 255};
+}
+
 // A chart on a transparent ground: grid lines, bars of four colours and a thick curve over them.
-Rgba ChartPixel(int x, int y) {
+Rgba ChartPixel(int x, int y, int height) {
+  const int H = height;
   const int curve = H / 2 - int(180 * std::sin(x / 90.0));
   if (std::abs(y - curve) <= 1) return {0xD0, 0x30, 0x30, 255};
   const int bar = x / 64, inBar = x % 64;
@@ -76,7 +101,9 @@ Rgba ChartPixel(int x, int y) {
 
 // Sample `k` of a flat picture's pixel in the asked colour type, at 8 bits.
 int PictureSample(const Case& c, int x, int y, int k) {
-  const Rgba p = c.Content == Picture::Chart ? ChartPixel(x, y) : ScreenshotPixel(x, y);
+  const Rgba p = c.Content == Picture::Chart      ? ChartPixel(x, y, c.Height)
+                 : c.Content == Picture::Terminal ? TerminalPixel(x, y)
+                                                  : ScreenshotPixel(x, y);
   const int grey = (p.R * 77 + p.G * 150 + p.B * 29) >> 8;
   switch (c.ColorType) {
     case 0:
@@ -94,6 +121,7 @@ int PictureSample(const Case& c, int x, int y, int k) {
 // picture.
 std::vector<std::vector<Byte>> MakeRows(const Case& c) {
   std::mt19937 rng(12345);
+  const int W = c.Width, H = c.Height;
   const int channels = c.ColorType == 2 ? 3 : c.ColorType == 4 ? 2 : c.ColorType == 6 ? 4 : 1;
   const std::size_t rowBytes = (std::size_t(W) * channels * c.Depth + 7) / 8;
   std::vector<std::vector<Byte>> rows(H, std::vector<Byte>(rowBytes));
@@ -136,8 +164,9 @@ std::vector<Byte> LibpngEncode(const Case& c, const std::vector<std::vector<Byte
   png_set_write_fn(png, &out, WriteToVector, FlushNothing);
   png_set_compression_level(png, level);
   png_set_filter(png, 0, filters);
-  png_set_IHDR(png, info, W, H, c.Depth, c.ColorType, c.Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, png_uint_32(c.Width), png_uint_32(c.Height), c.Depth, c.ColorType,
+               c.Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   if (c.ColorType == 3) {
     png_color palette[256];
     for (int i = 0; i < 256; ++i) palette[i] = {Byte(i), Byte(255 - i), Byte(i * 7)};
@@ -264,13 +293,24 @@ int main(int argc, char** argv) {
                         {"chart rgb 8", 2, 8, false, Picture::Chart},
                         {"chart rgba 8", 6, 8, false, Picture::Chart},
                         {"chart palette 4", 3, 4, false, Picture::Chart},
-                        {"chart grey 8", 0, 8, false, Picture::Chart}};
-  std::printf("Decoding %d x %d images, ms per image (ratio to libpng)\n", W, H);
+                        {"chart grey 8", 0, 8, false, Picture::Chart},
+                        // Large files as people keep them: a terminal's and a desktop's screenshots, a
+                        // photograph and a chart, at the sizes screens have; many screenshot tools write
+                        // their rows unfiltered, which leaves the least work to the inflater.
+                        {"terminal rgba 8", 6, 8, false, Picture::Terminal, 1620, 1222},
+                        {"terminal rgba 8 none", 6, 8, false, Picture::Terminal, 1620, 1222, PNG_FILTER_NONE},
+                        {"terminal rgb 8 none", 2, 8, false, Picture::Terminal, 1620, 1222, PNG_FILTER_NONE},
+                        {"screenshot rgba 8 HD", 6, 8, false, Picture::Screenshot, 1920, 1080},
+                        {"screenshot rgb 8 HD", 2, 8, false, Picture::Screenshot, 1920, 1080},
+                        {"photo rgb 8 HD", 2, 8, false, Picture::Photo, 1920, 1080},
+                        {"photo rgba 8 HD", 6, 8, false, Picture::Photo, 1920, 1080},
+                        {"chart rgba 8 HD", 6, 8, false, Picture::Chart, 1920, 1080}};
+  std::printf("Decoding images of 1024 x 768 unless named larger, ms per image (ratio to libpng)\n");
   std::printf("%-22s %9s %27s %27s\n", "image", "libpng", "chunk codec", "second reader");
   for (const Case& c : cases) {
     if (only && std::strcmp(only, c.Name) != 0) continue;
     const auto rows = MakeRows(c);
-    const std::vector<Byte> file = LibpngEncode(c, rows, 6, PNG_ALL_FILTERS);
+    const std::vector<Byte> file = LibpngEncode(c, rows, 6, c.Filters);
     std::vector<Byte> pixels;
     TMemoryStream stream;
     stream.Write(file.data(), Longint(file.size()));

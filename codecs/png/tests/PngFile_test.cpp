@@ -3,12 +3,14 @@
 #include "codecs/png/PngFile.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 
 #include "codecs/png/ImageData.h"
+#include "codecs/png/PngCrc.h"
 #include "codecs/png/PngErrors.h"
 #include "codecs/png/tests/PngFixtures.h"
 #include "toolkit/base/Endian.h"
@@ -361,6 +363,69 @@ TEST(PngChunks, CopiesHaveIdentityGammaAndTheCorrectedPixels) {
     EXPECT_EQ(copy.HeaderChunk()->ImageBuffer.AlphaPlane, png.HeaderChunk()->ImageBuffer.AlphaPlane);
     EXPECT_EQ(copy.ChunkList.Count(), png.ChunkList.Count());
   }
+}
+
+// A chunk as a file holds it: length, type, payload, CRC.
+void AppendChunk(std::vector<Byte>& file, const char* type, const std::vector<Byte>& payload) {
+  Byte word[4];
+  StoreU32BE(word, Cardinal(payload.size()));
+  file.insert(file.end(), word, word + 4);
+  file.insert(file.end(), type, type + 4);
+  file.insert(file.end(), payload.begin(), payload.end());
+  StoreU32BE(word, PngChunkCrc(reinterpret_cast<const Byte*>(type), payload.data(), payload.size()));
+  file.insert(file.end(), word, word + 4);
+}
+
+// An 8-bit RGB or RGBA image of 6 x 2 unfiltered pixels (a step of four and a tail), with a gAMA chunk of
+// `gamma` when it is not 0; sample k of pixel (x, y) is `ColourSample(x, y, k)`.
+Byte ColourSample(int x, int y, int k) { return Byte(x * 40 + y * 7 + k * 50 + (k == 3 ? 90 : 0)); }
+std::vector<Byte> ColourImage(int channels, Cardinal gamma) {
+  std::vector<Byte> file(PngSignature, PngSignature + 8);
+  std::vector<Byte> header(13, 0);
+  StoreU32BE(header.data(), 6), StoreU32BE(header.data() + 4, 2);
+  header[8] = 8, header[9] = Byte(channels == 4 ? 6 : 2);
+  AppendChunk(file, "IHDR", header);
+  if (gamma) {
+    std::vector<Byte> g(4);
+    StoreU32BE(g.data(), gamma);
+    AppendChunk(file, "gAMA", g);
+  }
+  std::vector<Byte> rows;
+  for (int y = 0; y < 2; ++y) {
+    rows.push_back(0);
+    for (int x = 0; x < 6; ++x)
+      for (int k = 0; k < channels; ++k) rows.push_back(ColourSample(x, y, k));
+  }
+  uLongf size = compressBound(uLong(rows.size()));
+  std::vector<Byte> packed(size);
+  EXPECT_EQ(compress(packed.data(), &size, rows.data(), uLong(rows.size())), Z_OK);
+  packed.resize(size);
+  AppendChunk(file, "IDAT", packed);
+  AppendChunk(file, "IEND", {});
+  return file;
+}
+
+// 8-bit colour rows are moved whole when the file sets no gamma; one that does still has every sample
+// shown through its table.
+TEST(PngChunks, EightBitColourTakesTheFileGammaOrNone) {
+  for (const int channels : {3, 4})
+    for (const Cardinal gamma : {Cardinal(0), Cardinal(100000)}) {
+      SCOPED_TRACE(testing::Message() << channels << " channels, gamma " << gamma);
+      TPngFile png;
+      const FileOutcome o = LoadFile(png, ColourImage(channels, gamma));
+      ASSERT_EQ(o.Raised, nullptr) << o.Message;
+      const auto& shown = png.DisplayGammaTable;
+      EXPECT_EQ(shown[64] != 64, gamma != 0);
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 6; ++x) {
+          const Cardinal expected = Cardinal(shown[ColourSample(x, y, 0)]) |
+                                    Cardinal(shown[ColourSample(x, y, 1)]) << 8 |
+                                    Cardinal(shown[ColourSample(x, y, 2)]) << 16;
+          EXPECT_EQ(png.GetPixelColor(x, y), expected) << x << "," << y;
+          EXPECT_EQ(png.HeaderChunk()->ImageBuffer.AlphaAt(x, y),
+                    channels == 4 ? ColourSample(x, y, 3) : 255);
+        }
+    }
 }
 
 // The filter byte of the first row the encoder wrote, for a one-row grey image of equal bytes.
