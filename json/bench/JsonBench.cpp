@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -348,6 +349,28 @@ int ParseOnce(const std::string& name, bool reference) {
   return 2;
 }
 
+// Twenty writes of the document named through the UTF-8 sink, nothing else timed beside them: for a
+// profile of the write (perf record), which the parses of the full run would drown.
+int WriteUtf8Repeatedly(const std::string& name) {
+  for (const auto& [documentName, generate, multilingual] : kDocuments) {
+    if (name != documentName) continue;
+    const IJsonObjectPtr value = ParseJson(UTF8Decode(generate(20 << 20, multilingual)));
+    std::vector<double> ms;
+    for (int i = 0; i < 20; ++i) {
+      const auto start = testsupport::ThreadCpuClock::now();
+      TJsonUtf8WriterString sink;
+      value->WriteTo(sink, false, false, 0);
+      if (sink.Text().empty()) return 1;
+      ms.push_back(
+          std::chrono::duration<double, std::milli>(testsupport::ThreadCpuClock::now() - start).count());
+    }
+    std::printf("%.2f ms a write (median of 20)\n", Median(ms));
+    return 0;
+  }
+  std::printf("no document named %s\n", name.c_str());
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -355,7 +378,10 @@ int main(int argc, char** argv) {
   if (mode == "--parse-once" || mode == "--reference-once")
     return ParseOnce(argv[2], mode == "--reference-once");
   testsupport::KeepFreedMemoryWarm();
+  if (mode == "--write-utf8") return WriteUtf8Repeatedly(argv[2]);
+  // One argument: the document of that name alone.
+  const std::string only = argc == 2 ? argv[1] : "";
   for (const auto& [name, generate, multilingual] : kDocuments)
-    Measure(name, generate(20 << 20, multilingual));
+    if (only.empty() || only == name) Measure(name, generate(20 << 20, multilingual));
   return 0;
 }
