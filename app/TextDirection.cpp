@@ -1,6 +1,7 @@
 // The direction a paragraph of a pane reads in.
 #include "app/TextDirection.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "toolkit/platform/TextServices.h"
@@ -37,6 +38,12 @@ bool ReadsRightToLeft(std::u16string_view paragraph, const AnsiString& languageC
   // into it, a word the service left as it was) reading left to right.
   if (IsRightToLeftLanguage(languageCode)) return rightToLeft || !leftToRight;
   return first == platform::TCharDirection::RightToLeft;
+}
+
+bool HoldsLetterWithDirection(std::u16string_view paragraph) {
+  return std::ranges::any_of(paragraph, [](char16_t c) {
+    return platform::GetCharDirection(kUserLocale, c) != platform::TCharDirection::Other;
+  });
 }
 
 }  // namespace tk

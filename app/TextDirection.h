@@ -13,5 +13,8 @@ namespace tk {
 // right-to-left letter or no letter with a direction at all, or its first letter with a direction of its own
 // is right to left.
 bool ReadsRightToLeft(std::u16string_view paragraph, const AnsiString& languageCode);
+// Whether `paragraph` holds a letter with a direction of its own: one without (empty, digits and signs
+// alone) has no direction of its text to take.
+bool HoldsLetterWithDirection(std::u16string_view paragraph);
 
 }  // namespace tk

@@ -105,6 +105,8 @@ void TfrmMain::FormCreate(TObject*) {
   SetWideControlText(this, AnsiToWide(kProductTitle));
   Bar->Panels()->Items(0)->SetText(kStatusNotice);
   IniPath = ProgramFolder() + kIniFileName;
+  E1->OnChanging = TRPChangingEvent(this, &TfrmMain::E1Changing);
+  E1->OnChange = TNotifyEvent(this, &TfrmMain::E1Change);
   if (FStartupFailure) PostPrivateMessage(Handle(), WM_STARTUP_FAILED, 0);
 }
 

@@ -13,6 +13,7 @@
 namespace tk {
 
 class TCustomRichPane;
+class TCustomRichPaneEdit;
 class TImageList;
 class TRichPane;
 class TRichPaneEdit;
@@ -93,6 +94,11 @@ class TfrmMain : public TfrmRoot {
   void SetPaneText(TCustomRichPane* pane, const WideString& text);
   // Clears the pane and shows one line: an error or the wait text.
   void ShowPaneLine(TCustomRichPane* pane, const WideString& line);
+  // The source pane's paragraphs that a change touched (typing, a paste, a drop, an undo) take the
+  // direction of their text by the rule of SetPaneText; one with no letter with a direction keeps its own.
+  // The direction is the text's, not an edit of its own: it takes no undo step.
+  void E1Changing(TCustomRichPaneEdit* sender, bool& canEdit);
+  void E1Change(TObject* sender);
 
   // ---- commands
   void btnOpenClick(TObject* sender);
@@ -194,7 +200,12 @@ class TfrmMain : public TfrmRoot {
   void FinishTranslation(TTranslateMessage message);
   TCustomRichPane* PaneOfTag(int tag);
 
+  // The paragraphs of the source pane (or its cell editor) from item first to item last take the direction
+  // of their text.
+  void TakeTextDirection(TCustomRichPaneEdit* editor, int first, int last);
+
   std::unique_ptr<TTranslationSession> FSession;
+  int FChangeFrom = -1;  // the source pane's item where its last edit began; -1 before the first
   std::exception_ptr FStartupFailure;
   bool FInvalidPortTold = false;
 };

@@ -1,8 +1,13 @@
 // The panes' text as the commands read and write it: one line per line of the pane, one paragraph per
-// line, each in the direction it reads in.
+// line, each in the direction it reads in; and the direction of what is typed or pasted into the source
+// pane.
+#include <algorithm>
+
 #include "app/TextDirection.h"
 #include "app/win32/LanguageLists.h"
 #include "app/win32/MainForm.h"
+#include "richtext/editing/EditRPData.h"
+#include "richtext/editing/win32/RichPaneEdit.h"
 #include "richtext/layout/ControlData.h"
 #include "richtext/layout/win32/RichPane.h"
 #include "richtext/model/CustomRPItemInfo.h"
@@ -86,6 +91,69 @@ void TfrmMain::ShowPaneLine(TCustomRichPane* pane, const WideString& line) {
   pane->Clear();
   AddLine(pane, line);
   pane->Format();
+}
+
+// ---- the direction of typed and pasted text
+
+void TfrmMain::E1Changing(TCustomRichPaneEdit* sender, bool&) {
+  // A change begins at the selection's start or at the caret; the items before it keep their numbers.
+  TRPEditRPData* data = sender->EditData();
+  FChangeFrom = data->GetCaretItemNo();
+  if (data->SelectionExists(/*normalize=*/false, /*countPartial=*/false)) {
+    int start = 0, end = 0;
+    Longint startOffs = 0, endOffs = 0;
+    data->GetSelectionBounds(start, end, startOffs, endOffs, /*ordered=*/true);
+    FChangeFrom = std::min(FChangeFrom, start);
+  }
+}
+
+void TfrmMain::E1Change(TObject* sender) {
+  // A cell editor of a pasted table reports its own changes through the pane's handlers.
+  auto* editor = static_cast<TCustomRichPaneEdit*>(sender);
+  const int caret = editor->EditData()->GetCaretItemNo();
+  // One edit may report several changes (a paste deletes the selection, then inserts), each taken from
+  // where the edit began; an undo or redo, which asks nothing first, from where the last edit began.
+  const int from = FChangeFrom >= 0 ? FChangeFrom : caret;
+  TakeTextDirection(editor, std::min(from, caret), std::max(from, caret));
+}
+
+void TfrmMain::TakeTextDirection(TCustomRichPaneEdit* editor, int first, int last) {
+  TRPEditRPData* data = editor->EditData();
+  const int count = data->GetItemCount();
+  if (count == 0) return;
+  first = data->GetParaStart(std::clamp(first, 0, count - 1));
+  last = data->GetParaEndItemNo(std::clamp(last, 0, count - 1));
+  const AnsiString language = SelectedLanguageCode(cmbFromLang);
+  bool changed = false, fullReformat = false;
+  for (int start = first; start <= last;) {
+    const int end = data->GetParaEndItemNo(start);
+    WideString text;
+    for (int i = start; i <= end; ++i)
+      if (data->GetItemStyle(i) >= 0) text += editor->GetItemTextW(i);
+    const Longint para = data->GetItem(start)->ParaNo;
+    // A paragraph of another style (a centred one a paste brought) keeps it.
+    const bool directional = para == kLeftToRightPara || para == kRightToLeftPara;
+    if (directional && HoldsLetterWithDirection(text)) {
+      bool full = false;
+      changed = data->ChangeParaNoRange(start, end, full, ParaStyleOf(text, language)) || changed;
+      fullReformat = fullReformat || full;
+    }
+    start = end + 1;
+  }
+  if (!changed) return;
+  // The items stay as they were, so the selection, whose end is the caret, is where it was once the lines
+  // are laid out again.
+  int selStart = data->GetCaretItemNo(), selEnd = selStart;
+  Longint selStartOffs = data->GetCaretOffs(), selEndOffs = selStartOffs;
+  if (data->SelectionExists(/*normalize=*/false, /*countPartial=*/false))
+    data->GetSelectionBounds(selStart, selEnd, selStartOffs, selEndOffs, /*ordered=*/false);
+  if (fullReformat)
+    data->FormatAll(false);
+  else
+    data->FormatPartial(data->GetItemFirstDrawItem(first), data->GetItemLastDrawItem(last), 0);
+  data->InvalidateHost();
+  data->SetSelectionBounds(selStart, selStartOffs, selEnd, selEndOffs);
+  data->UpdateCaret(/*scroll=*/true, /*keepStyles=*/false, /*refresh=*/true);
 }
 
 }  // namespace tk

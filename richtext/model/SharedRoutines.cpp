@@ -24,6 +24,8 @@ namespace {
 constexpr char kHex[] = "0123456789abcdef";
 // Text whose bytes are each a character of their own: a field's argument, ASCII by the time it is escaped.
 constexpr Cardinal kSingleByteCodePage = 1252;
+// LOCALE_USER_DEFAULT: a character's direction is the same in every locale.
+constexpr Cardinal kAnyLocale = 0x0400;
 
 // Symbol-font codes 32..254 whose HTML form differs from the character itself ("" = nothing).
 struct SymbolEntity {
@@ -79,11 +81,11 @@ void AppendRtfHex(AnsiString& out, Byte c) {
 }
 
 // What a writer that takes only some characters makes of one, given its bytes (two for a double-byte
-// character).
+// character) and the code page they are in.
 enum class TCharFate { Keep, Underscore, Drop };
-using TCharFilter = TCharFate (*)(std::string_view character);
+using TCharFilter = TCharFate (*)(std::string_view character, Cardinal codePage);
 
-TCharFate KeepEveryCharacter(std::string_view) { return TCharFate::Keep; }
+TCharFate KeepEveryCharacter(std::string_view, Cardinal) { return TCharFate::Keep; }
 
 // 8-bit text as RTF, character by character: a double-byte character's two bytes as \'hh each, whatever
 // its trail byte ("\", "{" and "}" among them), since a reader takes an escaped trail byte for a character
@@ -101,7 +103,7 @@ AnsiString EscapeRtfText(std::string_view text, Cardinal codePage, bool escapeSp
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<Byte>(text[i]);
     const bool pair = doubleByte && info.LeadBytes[c] && i + 1 < text.size();
-    const TCharFate fate = filter(text.substr(i, pair ? 2 : 1));
+    const TCharFate fate = filter(text.substr(i, pair ? 2 : 1), codePage);
     if (fate != TCharFate::Keep) {
       if (fate == TCharFate::Underscore) out += '_';
       if (pair) ++i;
@@ -124,25 +126,30 @@ AnsiString EscapeRtfText(std::string_view text, Cardinal codePage, bool escapeSp
   return out;
 }
 
-TCharFate FontNameCharFate(std::string_view character) {
+TCharFate FontNameCharFate(std::string_view character, Cardinal) {
   return character == ";" || static_cast<Byte>(character[0]) < 0x20 ? TCharFate::Drop : TCharFate::Keep;
 }
 
-TCharFate StyleNameCharFate(std::string_view character) {
+TCharFate StyleNameCharFate(std::string_view character, Cardinal) {
   return character == "\\" || character == "{" || character == "}" ? TCharFate::Underscore : TCharFate::Keep;
 }
 
-TCharFate BookmarkCharFate(std::string_view character) {
+TCharFate BookmarkCharFate(std::string_view character, Cardinal codePage) {
   // A double-byte character is a letter of the script its code page is for (kana, ideographs, hangul),
   // which word processors take in a bookmark's name as they take letters.
   if (character.size() == 2) return TCharFate::Keep;
-  // IsCharAlphaNumericA in code page 1252: ASCII letters and digits, and the letters above 127.
   const auto b = static_cast<Byte>(character[0]);
-  const bool alnum = (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
-                     (b >= 0xC0 && b != 0xD7 && b != 0xF7) || b == 0x8A || b == 0x8C || b == 0x8E ||
-                     b == 0x9A || b == 0x9C || b == 0x9E || b == 0x9F || b == 0x83 || b == 0xAA ||
-                     b == 0xB5 || b == 0xBA;
-  return alnum ? TCharFate::Keep : TCharFate::Underscore;
+  if (b < 0x80) {
+    const bool alnum = (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+    return alnum ? TCharFate::Keep : TCharFate::Underscore;
+  }
+  // Above ASCII, which bytes are letters is the file's code page's to say (Cyrillic in 1251, Greek in
+  // 1253). Of what a single-byte code page holds, letters alone have a direction of their own; digits,
+  // signs, punctuation and marks take that of the text around them.
+  const WideString c = platform::MultiByteToWide(character, codePage);
+  const bool letter =
+      c.size() == 1 && platform::GetCharDirection(kAnyLocale, c[0]) != platform::TCharDirection::Other;
+  return letter ? TCharFate::Keep : TCharFate::Underscore;
 }
 
 }  // namespace

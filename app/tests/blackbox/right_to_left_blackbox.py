@@ -15,6 +15,10 @@ line appears in the line's ink, so that:
   Windows does not), and the highlight of a word there lands beside it: the test says where, for a person
   to look at, and checks nothing of it.
 
+Text typed into the source pane, or pasted into it with Ctrl+V, reads the same way: a line of Arabic or
+Hebrew letters stands at the pane's right edge as soon as it is typed or pasted, a line of Latin letters
+at its left.
+
 The screenshots stay in the output folder for a person to look at.
 
   right_to_left_blackbox.py <program folder> <driver.exe> <wine-run.sh> <output folder>
@@ -43,6 +47,10 @@ LANGUAGES = [("ar", ARABIC, True), ("fa", PERSIAN, True), ("iw", HEBREW, False),
 USE, EVERY_DAY = "\u0623\u0633\u062a\u062e\u062f\u0645", "\u0643\u0644 \u064a\u0648\u0645"
 MIXED = [(USE + " Windows 10 " + EVERY_DAY, [EVERY_DAY, "Windows", "10", USE]),
          ("Windows 10 " + EVERY_DAY, [EVERY_DAY, "Windows", "10"])]
+# A line typed into the source pane, "in a house", and the free keys of the X server's map its letters
+# are put on.
+TYPED = "\u0641\u064a \u0628\u064a\u062a"
+TYPING_KEYS = [97, 120, 132, 149]
 # The lines go to the pane with an empty one between each two, so that the ink of one line (its dots apart
 # from their letters too) is never taken for two or for part of the next: rows of blank within a line are
 # fewer than this, between lines more.
@@ -116,11 +124,12 @@ def main(session):
     out = session.out
     check, drive, click, wait = session.check, session.drive, session.click, session.wait
 
-    def pane_area():
-        """The result pane's client rectangle in the window's screenshot, and its corner on the screen."""
+    def pane_area(pane="TRichPane"):
+        """The result pane's (or the source pane's, "TRichPaneEdit") client rectangle in the window's
+        screenshot, and its corner on the screen."""
         left, top = map(int, drive("rect").split()[:2])
-        x0, y0 = map(int, drive("point", "TRichPane", "*", 0, 0).split())
-        x1, y1 = map(int, drive("point", "TRichPane", "*", -1, -1).split())
+        x0, y0 = map(int, drive("point", pane, "*", 0, 0).split())
+        x1, y1 = map(int, drive("point", pane, "*", -1, -1).split())
         return (x0 - left, y0 - top, x1 - x0 + 1, y1 - y0 + 1), (x0, y0)
 
     def translated(lines, code, screenshot):
@@ -250,6 +259,50 @@ def main(session):
             print("%s: a double click on 'Windows' drawn at columns %d to %d highlighted %s" %
                   (code, x, x + width - 1, span(lit)), flush=True)
 
+    def source_lines(screenshot):
+        """The source pane's pixels and lines of text, with the keyboard in the result pane, so that no
+        caret is drawn among them."""
+        click(drive("point", "TRichPane", "*", 60, 60))
+        session.xdo("mousemove", "--sync", 0, 0)
+        time.sleep(0.5)
+        session.screenshot(screenshot)
+        rows = rgb_rows(os.path.join(out, screenshot), *pane_area("TRichPaneEdit")[0])
+        return rows, lines_of(rows)
+
+    def typed_and_pasted():
+        # The letters typed get keys of their own before the program starts, which reads the keyboard's
+        # map as it starts: free keys that Wine passes on as characters (some free keys it takes for keys
+        # of no character, and their letters are lost).
+        letters = sorted(set(TYPED) - {" "})
+        subprocess.run(["xmodmap"] + [arg for key, c in zip(TYPING_KEYS, letters)
+                                      for arg in ("-e", "keycode %d = U%04X" % (key, ord(c)))],
+                       check=True, timeout=30)
+        session.start()
+        source = lambda: drive("pane-text", "TRichPaneEdit", 0)
+        click(drive("point", "TRichPaneEdit", "*", 60, 20))
+        session.xdo("type", "--delay", "120", TYPED)
+        if check(wait(lambda: source() == TYPED, 10), "the source pane holds the typed %r: %r" % (TYPED, source())):
+            rows, bands = source_lines("typed.png")
+            if check(len(bands) == 1, "typed: the source pane shows one line: %d" % len(bands)):
+                right_aligned("typed", rows, bands)
+        # Pasted over all of it: a Hebrew line, a line of Latin letters, a Persian line.
+        pasted = [" ".join(HEBREW), "Windows", " ".join(PERSIAN)]
+        drive("clipboard-set", "\r\n\r\n".join(pasted))
+        click(drive("point", "TRichPaneEdit", "*", 60, 20))
+        session.keys("ctrl+Home", "ctrl+shift+End", "ctrl+v")
+        if not check(wait(lambda: source() == "\r\r".join(pasted), 10), "the source pane holds the pasted "
+                     "lines: %r" % source()):
+            return
+        rows, bands = source_lines("pasted.png")
+        if not check(len(bands) == len(pasted), "pasted: the source pane shows %d lines: %d" %
+                     (len(pasted), len(bands))):
+            return
+        right_aligned("pasted", rows, [bands[0], bands[2]])
+        columns = ink_columns(rows, bands[1])
+        check(columns[0] < len(rows[0]) - 1 - columns[-1], "pasted: the line 'Windows' stands at the left edge")
+
+    typed_and_pasted()
+    session.end_session()
     for code, words, joins in LANGUAGES:
         language(code, words, joins)
         session.end_session()

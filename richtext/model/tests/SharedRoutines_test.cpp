@@ -81,6 +81,13 @@ TEST(SharedRoutines, RtfEscaping) {
       // "日本" (93 FA 96 7B) keeps both its letters.
       {"BookmarkShiftJis", MakeRtfBookmarkName("\x93\xFA\x96{ 1", 932), "\\'93\\'fa\\'96\\'7b_1"},
   });
+#ifdef _WIN32
+  // A bookmark's letters are those of the file's code page: in 1251 "Чёрный №1" keeps Ч (D7) and ё (B8),
+  // which 1252 reads as signs; the numero sign (B9), a superscript one in 1252, is no letter in either.
+  EXPECT_EQ(MakeRtfBookmarkName("\xD7\xB8\xF0\xED\xFB\xE9 \xB9\x31", 1251),
+            "\\'d7\\'b8\\'f0\\'ed\\'fb\\'e9__1");
+  EXPECT_EQ(MakeRtfBookmarkName("\xD7\xB8\xF0\xB9\x31", 1252), "__\\'f0_1");
+#endif
 }
 
 TEST(SharedRoutines, RtfUnicodeText) {

@@ -197,15 +197,17 @@ TEST(RTFCodePagesOffice, LinkTargetsReadAsWritten) {
 
 // ---------------------------------------------------------------------------------------------- names
 
-// Text in code page 932.
-std::string ShiftJis(std::u16string_view text) {
+// Text in a code page.
+std::string InCodePage(std::u16string_view text, Cardinal codePage) {
   const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
   const int size =
-      WideCharToMultiByte(932, 0, wide, static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+      WideCharToMultiByte(codePage, 0, wide, static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
   std::string r(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(932, 0, wide, static_cast<int>(text.size()), r.data(), size, nullptr, nullptr);
+  WideCharToMultiByte(codePage, 0, wide, static_cast<int>(text.size()), r.data(), size, nullptr, nullptr);
   return r;
 }
+
+std::string ShiftJis(std::u16string_view text) { return InCodePage(text, 932); }
 
 // A Japanese document's names whose characters have "\\", "{" or "}" for trail byte: a face, a paragraph
 // and a text style's names, and a bookmark "日本" with a link to it, whatever the system's code page.
@@ -238,6 +240,36 @@ TEST(RTFCodePagesOffice, DoubleByteNamesReadAsWritten) {
     EXPECT_NE(x.find("=\"" + Utf8(name) + "\""), std::string::npos) << Utf8(name) << "\n" << rtf;
   EXPECT_NE(x.find("text:name=\"" + Utf8(mark) + "\""), std::string::npos) << rtf;
   EXPECT_EQ(Hrefs(x), std::vector<std::string>{"#" + Utf8(mark)}) << rtf;
+}
+
+// A bookmark named in the letters of the file's code page, whatever the system's, and a link to it: the
+// suite keeps the name and the link finds it. Each name holds letters that code page 1252 has signs for
+// (Cyrillic Ч and ё, Polish Ł, Greek Χ and Ώ).
+TEST(RTFCodePagesOffice, BookmarkNamesInTheFilesCodePageReadAsWritten) {
+  struct TRow {
+    Cardinal CodePage;
+    std::u16string Mark;
+  };
+  const TRow rows[] = {{1251, u"Чёрная_речка"}, {1250, u"Łódź_2"}, {1253, u"Χρόνος_Ώρα"}};
+  std::map<std::string, std::string> files;
+  for (const TRow& row : rows) {
+    TRPFFixture f;
+    f.Style->DefCodePage = row.CodePage;
+    f.Doc->Options.Include(rpoTagsArePChars);
+    f.Doc->AddNamedCheckpoint(InCodePage(row.Mark, row.CodePage), false, TRPTag());
+    f.Doc->AddText("Mark", 0, 0);
+    f.Doc->AddTextAItem("link", 4, 0, StringTag("#" + Utf8(row.Mark)));
+    files[std::to_string(row.CodePage) + ".rtf"] = RTFOf(f.Doc.get());
+  }
+  std::map<std::string, std::string> fodt = ConvertWithOfficeFromWine(files, "fodt");
+  SKIP_WITHOUT_OFFICE(fodt);
+  for (const TRow& row : rows) {
+    const std::string name = std::to_string(row.CodePage) + ".rtf";
+    const std::string& x = fodt[name];
+    ASSERT_FALSE(x.empty()) << "the office suite converted nothing of " << name;
+    EXPECT_NE(x.find("text:name=\"" + Utf8(row.Mark) + "\""), std::string::npos) << files[name];
+    EXPECT_EQ(Hrefs(x), std::vector<std::string>{"#" + Utf8(row.Mark)}) << files[name];
+  }
 }
 
 }  // namespace
