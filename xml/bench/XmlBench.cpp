@@ -16,7 +16,9 @@
 // ("catalogue", "catalogue-ml", ..., or "bare" for the loads without a mark or a declaration, from memory
 // and from files) measures that one alone.
 // With "--load-once [NAME]" it only loads each document (or the one named) once with our parser, for
-// counting instructions (valgrind --tool=callgrind), which a loaded machine does not change.
+// counting instructions (valgrind --tool=callgrind), which a loaded machine does not change; with
+// "--load-many NAME [TIMES]" it loads the document named 20 times (or TIMES) on a warm heap, for a
+// profile of the loads alone (perf record -D, the delay past the documents' making and the first load).
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <sys/wait.h>
@@ -290,9 +292,23 @@ void LoadOnce(const std::string& only) {
   }
 }
 
+// Our load of the document named, `times` times on memory the loads before have warmed, nothing else.
+void LoadMany(const std::string& name, int times) {
+  testsupport::KeepFreedMemoryWarm();
+  for (const TDocument& d : kDocuments) {
+    if (name != d.Name) continue;
+    const std::string text = d.Make(d.Multilingual);
+    for (int i = 0; i < times; ++i) LoadOurs(text);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[1]) == "--load-many") {
+    LoadMany(argv[2], argc > 3 ? std::atoi(argv[3]) : 20);
+    return 0;
+  }
   if (argc > 1 && std::string(argv[1]) == "--load-once") {
     LoadOnce(argc > 2 ? argv[2] : "");
     return 0;
