@@ -1114,9 +1114,11 @@ void TXmlParser::ParseElements(size_t base) {
       continue;
     }
     TFrame& frame = stack_.back();
-    if (frame.Text.empty()) {
-      // Layout first: it is told from text at the first byte.
-      if (SkipLayout(frame) || TakeTextInPlace(frame)) continue;
+    // Where a tag comes next (most turns of the loop) neither is asked; layout is told from text at the
+    // first byte.
+    if (const std::string_view w = src_.Window(); frame.Text.empty() && !w.empty() && w[0] != '<') {
+      if (static_cast<Byte>(w[0]) <= ' ' && SkipLayout(frame)) continue;
+      if (TakeTextInPlace(frame)) continue;
     }
     char c;
     if (!src_.ReadChar(c)) throw EFilerError(SMissingCloseTag, {frame.Node->Name()});
