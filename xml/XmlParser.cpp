@@ -471,6 +471,10 @@ class TXmlParser {
     // The element's children are gathered in FChildren from FirstChild on, to become its child list, of
     // their number exactly, when it closes.
     bool Gathers = false;
+    // The text before the first child went to the element's value as it was read, where it would have
+    // gone at the end by way of a text node (only while the children are gathered: a listener may look at
+    // the tree as it grows).
+    bool TextInValue = false;
     size_t FirstChild = 0;
     std::string Text;
   };
@@ -484,7 +488,7 @@ class TXmlParser {
       if (depth_ == frames_.size()) Grow();
       TFrame& frame = frames_[depth_++];
       frame.Node = nullptr;
-      frame.Doctype = frame.HasChildren = frame.HasCR = frame.Gathers = false;
+      frame.Doctype = frame.HasChildren = frame.HasCR = frame.Gathers = frame.TextInValue = false;
       // A large text (an embedded file, say) is not kept for the rest of the parse.
       if (frame.Text.capacity() > kKeptTextRoom) std::string().swap(frame.Text);
       frame.Text.clear();
@@ -535,7 +539,7 @@ class TXmlParser {
     if (FWatched && doc_->OnNodeCreated) doc_->DoNodeCreated(node);
   }
   void FlushCharData(TFrame& frame);
-  bool CompleteLeafInPlace(TFrame& frame);
+  bool TakeTextInPlace(TFrame& frame);
   bool SkipLayout(TFrame& frame);
 
   TXmlNodeKind MatchTagOpening();
@@ -1021,25 +1025,24 @@ void TXmlParser::CompleteElement() {
   TFrame& frame = stack_.back();
   TXmlNode* node = frame.Node;
   PlaceChildren(frame);
-  if (node->children_.empty()) {
+  const bool layoutBreak = frame.HasChildren && frame.HasCR;
+  if (node->children_.empty() && !frame.TextInValue) {
     // Text alone (most elements) becomes the value directly: the general path below comes to the same
     // through a text node.
-    if (HasNonBlank(frame.Text)) {
-      std::string_view text = frame.Text;
-      if (frame.HasChildren && frame.HasCR) text = WithoutLayoutBreak(text);
-      PutValue(node, text);
-    }
+    if (HasNonBlank(frame.Text)) PutValue(node, layoutBreak ? WithoutLayoutBreak(frame.Text) : frame.Text);
     stack_.pop_back();
     FinishNode(node);
     return;
   }
   if (!frame.Text.empty()) FlushCharData(frame);
-  if (frame.HasChildren && frame.HasCR) {
+  if (layoutBreak) {
     // A line break after the last child element is layout, not text.
     for (TXmlNode* child : node->children_)
       if (child->kind_ == nkCharData) child->value_.Truncate(WithoutLayoutBreak(child->value_.View()).size());
+    if (frame.TextInValue) node->value_.Truncate(WithoutLayoutBreak(node->value_.View()).size());
   }
-  if (!node->children_.empty() && node->children_.front()->kind_ == nkCharData) {
+  // The first text, where a text node holds it, is the element's value.
+  if (!frame.TextInValue && !node->children_.empty() && node->children_.front()->kind_ == nkCharData) {
     MoveValue(node->children_.front(), node);
     node->DeleteChild(0);
   }
@@ -1047,26 +1050,46 @@ void TXmlParser::CompleteElement() {
   FinishNode(node);
 }
 
-// An element of text alone whose text and plain end tag lie whole in the reader's window ("<b>x</b>",
-// most elements): its value is taken from the window in place, where the general path copies the text
-// into the frame first. False, having read nothing, for anything else.
-bool TXmlParser::CompleteLeafInPlace(TFrame& frame) {
+// Text that lies whole in the reader's window before a tag, where no text has come since the last tag,
+// taken in place, where the general path copies it into the frame first: text beside child elements costs
+// what a leaf's text costs. An element of text alone whose plain end tag follows ("<b>x</b>", most
+// elements) completes here; text before a child or an end tag becomes what CompleteElement would make of
+// it (the element's value when it comes first, else a text node). False, having read nothing, for
+// anything else.
+bool TXmlParser::TakeTextInPlace(TFrame& frame) {
   const std::string_view w = src_.Window();
   if (w.empty() || w[0] == '<') return false;
   // A NUL before the "<" ends the input.
   const size_t lt = FindEither(w.data(), w.size(), '<', '\0');
-  if (lt == w.size() || w[lt] != '<') return false;
-  const AnsiString& name = frame.Node->Name();
-  const std::string_view end = w.substr(lt);
-  if (end.size() < name.size() + 3 || end[1] != '/' || end[name.size() + 2] != '>' ||
-      !SameBytes(end.data() + 2, name.data(), name.size()))
-    return false;
+  if (lt + 1 >= w.size() || w[lt] != '<') return false;
   const std::string_view text = w.substr(0, lt);
   TXmlNode* node = frame.Node;
-  if (HasNonBlank(text)) PutValue(node, text);
-  src_.Skip(lt + name.size() + 3);
-  stack_.pop_back();
-  FinishNode(node);
+  const char next = w[lt + 1];
+  if (next == '/' && !frame.HasChildren) {
+    const AnsiString& name = node->Name();
+    const std::string_view end = w.substr(lt);
+    if (end.size() < name.size() + 3 || end[name.size() + 2] != '>' ||
+        !SameBytes(end.data() + 2, name.data(), name.size()))
+      return false;
+    if (HasNonBlank(text)) PutValue(node, text);
+    src_.Skip(lt + name.size() + 3);
+    stack_.pop_back();
+    FinishNode(node);
+    return true;
+  }
+  // The tag's own reading passes blanks after the "<" and meets a NUL there.
+  if (next == '\0' || IsXmlBlank(next)) return false;
+  // Only the text after the last child tells of a line break of layout: a child after it starts anew.
+  if (next == '/') frame.HasCR |= text.find('\r') != std::string_view::npos;
+  if (HasNonBlank(text)) {
+    if (!frame.HasChildren && frame.Gathers) {
+      PutValue(node, text);
+      frame.TextInValue = true;
+    } else {
+      PutValue(AddChild(frame, nkCharData), text);
+    }
+  }
+  src_.Skip(lt);
   return true;
 }
 
@@ -1091,9 +1114,11 @@ void TXmlParser::ParseElements(size_t base) {
       continue;
     }
     TFrame& frame = stack_.back();
-    if (frame.Text.empty()) {
-      if (!frame.HasChildren && CompleteLeafInPlace(frame)) continue;
-      if (SkipLayout(frame)) continue;
+    // Where a tag comes next (most turns of the loop) neither is asked; layout is told from text at the
+    // first byte.
+    if (const std::string_view w = src_.Window(); frame.Text.empty() && !w.empty() && w[0] != '<') {
+      if (static_cast<Byte>(w[0]) <= ' ' && SkipLayout(frame)) continue;
+      if (TakeTextInPlace(frame)) continue;
     }
     char c;
     if (!src_.ReadChar(c)) throw EFilerError(SMissingCloseTag, {frame.Node->Name()});

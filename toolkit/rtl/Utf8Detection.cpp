@@ -110,17 +110,17 @@ inline unsigned RunTwo(const Byte* data, size_t count) {
 // `wide` of a byte past 127.
 size_t RunBlocks(const Byte* data, size_t count, bool& error, bool& wide) {
   const auto splat = [](int b) { return _mm_set1_epi8(static_cast<char>(b)); };
+  const auto load = [](const Byte* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
   // Bytes above `b` as they are, those up to it zero: a comparison without sign, which SSE2 lacks.
   const auto above = [&](__m128i v, int b) { return _mm_subs_epu8(v, splat(b)); };
   const __m128i zero = _mm_setzero_si128();
-  __m128i before = zero, bad = zero, rare = zero, high = zero;
-  const size_t end = count / 16 * 16;
-  for (size_t i = 0; i < end; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    // The bytes one, two and three places back, the stretch beginning after zeros.
-    const __m128i back1 = _mm_or_si128(_mm_slli_si128(v, 1), _mm_srli_si128(before, 15));
-    const __m128i back2 = _mm_or_si128(_mm_slli_si128(v, 2), _mm_srli_si128(before, 14));
-    const __m128i back3 = _mm_or_si128(_mm_slli_si128(v, 3), _mm_srli_si128(before, 13));
+  // The largest byte tells of a byte past 127 and of the leads from F0 up, one operation for both.
+  __m128i bad = zero, rare = zero, largest = zero;
+  // The bytes one, two and three places back are loaded from where they stand, where shifting them out
+  // of the registers took six operations of the step's twenty-five; the first step's, before the
+  // stretch, are zeros, in a copy.
+  const auto step = [&](const Byte* p) {
+    const __m128i v = load(p), back1 = load(p - 1), back2 = load(p - 2), back3 = load(p - 3);
     // 80 to BF, the continuation bytes, are the bytes below C0 taken with a sign; a byte is one exactly
     // where a lead reaches it (C0 and up one place back, E0 and up two, F0 and up three).
     const __m128i continuation = _mm_cmplt_epi8(v, splat(0xC0));
@@ -130,13 +130,18 @@ size_t RunBlocks(const Byte* data, size_t count, bool& error, bool& wide) {
     rare = _mm_or_si128(
         rare, _mm_or_si128(_mm_cmpeq_epi8(_mm_and_si128(v, splat(0xFE)), splat(0xC0)),
                            _mm_or_si128(_mm_cmpeq_epi8(v, splat(0xE0)), _mm_cmpeq_epi8(v, splat(0xED)))));
-    rare = _mm_or_si128(rare, above(v, 0xEF));
-    high = _mm_or_si128(high, v);
-    before = v;
-  }
+    largest = _mm_max_epu8(largest, v);
+  };
+  const size_t end = count / 16 * 16;
+  if (end == 0) return 0;
+  Byte head[3 + 16] = {};
+  std::memcpy(head + 3, data, 16);
+  step(head + 3);
+  for (size_t i = 16; i < end; i += 16) step(data + i);
+  rare = _mm_or_si128(rare, above(largest, 0xEF));
   if (_mm_movemask_epi8(_mm_cmpeq_epi8(rare, zero)) != 0xFFFF) return 0;
   error = _mm_movemask_epi8(_mm_cmpeq_epi8(bad, zero)) != 0xFFFF;
-  wide = _mm_movemask_epi8(high) != 0;
+  wide = _mm_movemask_epi8(largest) != 0;
   // A lead among the last three bytes whose character goes on past them.
   for (size_t k = 1; k <= 3 && k <= end; ++k) {
     const Byte b = data[end - k];

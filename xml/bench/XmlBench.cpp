@@ -1,21 +1,24 @@
 // Benchmark: loading and saving generated documents of 20 to 30 MB, and the memory a loaded document
 // takes, beside pugixml and libxml2 in the same run: the catalogue of records the program's own files are
 // like, a document heavy with attributes (elements of five to nine), one of records of many short
-// attributes, one mostly of text and one of small elements nested five to eight deep, each also as its
-// multilingual twin ("-ml": names and values in Greek, Cyrillic and Japanese), made from fixed seeds
-// (XmlBenchDocuments.h). The contenders run in interleaved rounds (ours, pugixml, ours, ...), so that a
-// change in the machine's load weighs on both alike; each ratio is the median of the rounds' ratios, with
-// their range. Times are in the thread's CPU time, so that a machine other work shares weighs less on
-// them. A load is timed with the freeing of its document, as a program pays for both. libxml2, far slower,
-// is measured alone in a process of its own. pugixml parses as
-// its users have it keep what our load keeps: the declaration and the comments. Freed memory stays with
-// the process, so that every contender starts each round on memory its own work has warmed.
-// With "--default-allocator" freed memory goes back to the system as the C library's allocator does by
-// default (large blocks unmapped when freed, the heap's top trimmed). A document's name after the options
+// attributes, one mostly of text, one of small elements nested five to eight deep, and four where text
+// stands beside child elements (sections 20 to 200 deep, paragraphs with inline elements, rows of text
+// between inline elements, the same rows with their text in leaves), each also as its multilingual twin
+// ("-ml": names and values in Greek, Cyrillic and Japanese), made from fixed seeds (XmlBenchDocuments.h). The
+// contenders run in interleaved rounds (ours, pugixml, ours, ...), so that a change in the machine's load
+// weighs on both alike; each ratio is the median of the rounds' ratios, with their range. Times are in the
+// thread's CPU time, so that a machine other work shares weighs less on them. A load is timed with the
+// freeing of its document, as a program pays for both. libxml2, far slower, is measured alone in a process of
+// its own. pugixml parses as its users have it keep what our load keeps: the declaration and the comments.
+// Freed memory stays with the process, so that every contender starts each round on memory its own work has
+// warmed. With "--default-allocator" freed memory goes back to the system as the C library's allocator does
+// by default (large blocks unmapped when freed, the heap's top trimmed). A document's name after the options
 // ("catalogue", "catalogue-ml", ..., or "bare" for the loads without a mark or a declaration, from memory
 // and from files) measures that one alone.
 // With "--load-once [NAME]" it only loads each document (or the one named) once with our parser, for
-// counting instructions (valgrind --tool=callgrind), which a loaded machine does not change.
+// counting instructions (valgrind --tool=callgrind), which a loaded machine does not change; with
+// "--load-many NAME [TIMES]" it loads the document named 20 times (or TIMES) on a warm heap, for a
+// profile of the loads alone (perf record -D, the delay past the documents' making and the first load).
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <sys/wait.h>
@@ -272,6 +275,14 @@ const TDocument kDocuments[] = {
     {"text-ml", MakeText, true},
     {"nested", MakeNested, false},
     {"nested-ml", MakeNested, true},
+    {"sections", MakeSections, false},
+    {"sections-ml", MakeSections, true},
+    {"paragraphs", MakeParagraphs, false},
+    {"paragraphs-ml", MakeParagraphs, true},
+    {"mixed-rows", MakeMixedRows, false},
+    {"mixed-rows-ml", MakeMixedRows, true},
+    {"leaf-rows", MakeLeafRows, false},
+    {"leaf-rows-ml", MakeLeafRows, true},
 };
 
 // Our load of each document once (or of the one named), nothing else.
@@ -281,9 +292,23 @@ void LoadOnce(const std::string& only) {
   }
 }
 
+// Our load of the document named, `times` times on memory the loads before have warmed, nothing else.
+void LoadMany(const std::string& name, int times) {
+  testsupport::KeepFreedMemoryWarm();
+  for (const TDocument& d : kDocuments) {
+    if (name != d.Name) continue;
+    const std::string text = d.Make(d.Multilingual);
+    for (int i = 0; i < times; ++i) LoadOurs(text);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[1]) == "--load-many") {
+    LoadMany(argv[2], argc > 3 ? std::atoi(argv[3]) : 20);
+    return 0;
+  }
   if (argc > 1 && std::string(argv[1]) == "--load-once") {
     LoadOnce(argc > 2 ? argv[2] : "");
     return 0;

@@ -52,14 +52,27 @@ constexpr const char* kWords[] = {
     "\xD0\xB2\xD0\xBE\xD0\xB4\xD0\xB0",                              // вода
 };
 
-// The text of `count` words of kWords from `first` on, blank between them.
-std::string Words(size_t first, size_t count) {
+// Words of the ASCII documents, 1 to 8 letters, as English text has them.
+constexpr const char* kAsciiWords[] = {"the", "river", "ran", "past",  "a",     "mill", "where", "children",
+                                       "of",  "town",  "met", "every", "night", "to",   "watch", "boats"};
+static_assert(std::size(kAsciiWords) == std::size(kWords), "one word list picks from either");
+
+// The text of `count` words of kWords (or of kAsciiWords) from `first` on, blank between them.
+std::string Words(size_t first, size_t count, bool multilingual = true) {
   std::string s;
   for (size_t i = 0; i < count; ++i) {
     if (i) s += ' ';
-    s += kWords[(first + i) % std::size(kWords)];
+    const size_t w = (first + i) % std::size(kWords);
+    s += multilingual ? kWords[w] : kAsciiWords[w];
   }
   return s;
+}
+
+// `least` to `least + spread - 1` words from a place `rng` picks: its two draws in a fixed order, which
+// the arguments of one call would leave to the compiler.
+std::string SomeWords(std::mt19937& rng, unsigned least, unsigned spread, bool multilingual) {
+  const unsigned first = rng();
+  return Words(first, least + rng() % spread, multilingual);
 }
 
 // Letters of names and values: ASCII, or the Greek, Cyrillic and Hiragana letters of the twin.
@@ -276,5 +289,89 @@ std::string MakeNested(bool ml) {
   s += ml ? "</\xE6\x9C\xA8>" : "</tree>";
   return s;
 }
+
+std::string MakeSections(bool ml) {
+  std::mt19937 rng(20261217);
+  const TWord section{"section", "\xD1\x80\xD0\xB0\xD0\xB7\xD0\xB4\xD0\xB5\xD0\xBB"};  // раздел
+  const TWord id{"id", "\xCE\xB1\xCF\x81"}, lang{"lang", "\xE8\xA8\x80"};
+  const char* const langs[] = {"en", "de", "el", "ja"};
+  std::string s = Started(ml ? "<\xE6\x96\x87\xE6\x9B\xB8>\n" : "<document>\n");
+  const auto open = [&](unsigned n) {
+    s += std::string("<") + section(ml) + " " + id(ml) + "=\"s" + std::to_string(n) + "\" " + lang(ml) +
+         "=\"" + langs[n % 4] + "\">" + SomeWords(rng, 2, 4, ml);
+  };
+  const auto close = [&] { s += std::string("</") + section(ml) + ">"; };
+  while (s.size() < kDocumentSize) {
+    // A chain 20 to 200 deep; now and then a level holds a short section of text alone before its child.
+    const unsigned depth = 20 + rng() % 181;
+    for (unsigned d = 0; d < depth; ++d) {
+      open(d);
+      s += ' ';
+      if (rng() % 4 == 0) {
+        open(d + 1000);
+        close();
+        s += ' ';
+      }
+    }
+    for (unsigned d = 0; d < depth; ++d) {
+      close();
+      if (rng() % 2) s += SomeWords(rng, 1, 2, ml);
+    }
+    s += '\n';
+  }
+  s += ml ? "</\xE6\x96\x87\xE6\x9B\xB8>\n" : "</document>\n";
+  return s;
+}
+
+std::string MakeParagraphs(bool ml) {
+  std::mt19937 rng(20261218);
+  const TWord p{"p", "\xCE\xB1"}, em{"em", "\xE5\xBC\xB7"}, link{"link", "\xD1\x81\xD1\x81"};
+  const TWord ref{"ref", "\xE5\x8F\x82"};
+  std::string s = Started(ml ? "<\xE6\x9C\xAC>\n" : "<body>\n");
+  while (s.size() < kDocumentSize) {
+    s += std::string("<") + p(ml) + ">";
+    for (unsigned k = 0, runs = 4 + rng() % 8; k < runs; ++k) {
+      s += SomeWords(rng, 3, 10, ml) + " ";
+      if (rng() % 2) {
+        s += std::string("<") + em(ml) + ">" + SomeWords(rng, 1, 2, ml) + "</" + em(ml) + ">";
+      } else {
+        s += std::string("<") + link(ml) + " " + ref(ml) + "=\"#" + std::to_string(rng() % 1000) + "\">";
+        s += SomeWords(rng, 1, 3, ml) + "</" + link(ml) + ">";
+      }
+      s += rng() % 3 ? " " : ", ";
+    }
+    s += SomeWords(rng, 2, 6, ml) + ".</" + p(ml) + ">\n";
+  }
+  s += ml ? "</\xE6\x9C\xAC>\n" : "</body>\n";
+  return s;
+}
+
+namespace {
+
+// Rows of five short texts, the second and fourth in <b> and <i>, the others `loose` between them or in
+// leaves <s> of their own.
+std::string MakeRows(bool ml, bool loose, unsigned seed) {
+  std::mt19937 rng(seed);
+  const TWord p{"p", "\xCE\xB1"}, b{"b", "\xCE\xB2"}, i{"i", "\xD0\xB8"}, leaf{"s", "\xCF\x83"};
+  std::string s = Started(ml ? "<\xE8\xA1\xA8>\n" : "<rows>\n");
+  const auto element = [&](const TWord* name) {
+    if (name) s += std::string("<") + (*name)(ml) + ">";
+    s += SomeWords(rng, 1, 2, ml);
+    if (name) s += std::string("</") + (*name)(ml) + ">";
+  };
+  const TWord* run = loose ? nullptr : &leaf;
+  while (s.size() < kDocumentSize) {
+    s += std::string("<") + p(ml) + ">";
+    for (const TWord* name : {run, &b, run, &i, run}) element(name);
+    s += std::string("</") + p(ml) + ">\n";
+  }
+  s += ml ? "</\xE8\xA1\xA8>\n" : "</rows>\n";
+  return s;
+}
+
+}  // namespace
+
+std::string MakeMixedRows(bool ml) { return MakeRows(ml, /*loose=*/true, 20261219); }
+std::string MakeLeafRows(bool ml) { return MakeRows(ml, /*loose=*/false, 20261219); }
 
 }  // namespace xmlbench

@@ -24,5 +24,14 @@ std::string MakeShortAttributes(bool multilingual);
 std::string MakeText(bool multilingual);
 // Trees of small elements nested five to eight deep, compact; about 20 MB.
 std::string MakeNested(bool multilingual);
+// Documents as people write them, where text stands beside child elements, about 20 MB each:
+// sections nested 20 to 200 deep, each level two short attributes and a few words before its child;
+std::string MakeSections(bool multilingual);
+// paragraphs of running text with inline <em> and <link ref="..."> every few words;
+std::string MakeParagraphs(bool multilingual);
+// rows of short text runs between inline elements, as <p>t<b>x</b>u<i>y</i>v</p>;
+std::string MakeMixedRows(bool multilingual);
+// the same rows with each text run in a leaf of its own, as <p><s>t</s><b>x</b>...</p>.
+std::string MakeLeafRows(bool multilingual);
 
 }  // namespace xmlbench

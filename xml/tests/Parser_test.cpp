@@ -19,6 +19,7 @@
 #include "xml/XmlNode.h"
 #include "xml/XmlStringStream.h"
 #include "xml/XmlText.h"
+#include "xml/tests/XmlDump.h"
 
 namespace tk {
 namespace {
@@ -398,20 +399,28 @@ TEST(XmlParser, TagsAndAttributes) {
   });
 }
 
-// The parser reads a tag in place when it lies whole in its reader's window; a stream of its own kind
-// hands it one byte at a time, so that every tag goes the general way. Both must give the same tree.
+// Parses `text` into `doc` from a string, where the parser reads what lies whole in its reader's window in
+// place, or `inPlace` false from a stream of its own kind, which hands it one byte at a time, so that all
+// goes the general way; "" or the error's message.
+std::string ParseInPlaceOrNot(TXmlDocument& doc, const std::string& text, bool inPlace) {
+  try {
+    if (inPlace) {
+      doc.ParseFromString(text);
+    } else {
+      TCountingStream bytes(text);
+      doc.ParseFromStream(&bytes);
+    }
+  } catch (const EFilerError& e) {
+    return "error: " + e.Message;
+  }
+  return "";
+}
+
+// The parser reads a tag in place when it lies whole in its reader's window. Read so and the general way,
+// every tag must give the same tree.
 TEST(XmlParser, TagsReadInPlaceAsTheGeneralWayReadsThem) {
   const auto parse = [](TXmlDocument& doc, const std::string& text, bool inPlace) {
-    try {
-      if (inPlace) {
-        doc.ParseFromString(text);
-      } else {
-        TCountingStream bytes(text);
-        doc.ParseFromStream(&bytes);
-      }
-    } catch (const EFilerError& e) {
-      return "error: " + e.Message;
-    }
+    if (std::string error = ParseInPlaceOrNot(doc, text, inPlace); !error.empty()) return error;
     std::string pairs;
     for (const TXmlNode* node = doc.GetRoot(); node; node = node->GetChild(0)) {
       pairs += "[" + node->Name() + "]";
@@ -461,6 +470,54 @@ TEST(XmlParser, TagsReadInPlaceAsTheGeneralWayReadsThem) {
   testsupport::ForEachRow(rows, [&](const Row& r) {
     TXmlDocument inPlace, general;
     EXPECT_EQ(parse(inPlace, r.text, true), parse(general, r.text, false));
+  });
+}
+
+// Text beside child elements is taken in place from the reader's window, the first text of an element
+// below the root straight into its value; one byte at a time it goes the general way, through the element's
+// gathered text and a text node. Both must give the same tree and the same text written back, with comments
+// dropped or kept.
+TEST(XmlParser, TextBesideChildrenReadInPlaceAsTheGeneralWayReadsIt) {
+  const auto parse = [](const std::string& text, bool skipComments, bool inPlace) {
+    TXmlDocument doc;
+    doc.SkipComments = skipComments;
+    if (std::string error = ParseInPlaceOrNot(doc, text, inPlace); !error.empty()) return error;
+    return testsupport::Dump(doc.GetRoot()) + doc.SerializeToString();
+  };
+  struct Row {
+    const char* name;
+    std::string text;
+  };
+  const Row rows[] = {
+      {"text before, between and after children", "<a>one<b>x</b>two<c/>three</a>"},
+      {"text at every depth", "<a>x<b>y<c k=\"1\">z</c>w</b>v</a>"},
+      {"references beside children", "<a>x &amp; y<b/>z &lt;</a>"},
+      {"blanks alone between children", "<a> <b/> \t <c/> </a>"},
+      {"a comment, an instruction and CDATA among texts", "<a>t<!--c-->u<?pi x?>v<![CDATA[c]]>w</a>"},
+      {"a comment after the first text", "<a>t<!--c-->u<b/></a>"},
+      {"a comment alone after the first text", "<a>t<!--c--></a>"},
+      {"a comment between the first text and the last", "<a>t<!--c-->u</a>"},
+      {"a break of layout after the last child", "<a>lead \r\n<b/>tail \r\n</a>"},
+      {"a break of layout after a comment", "<a>lead \r\n<!--c-->\r\n</a>"},
+      {"a carriage return in the first text only", "<a>lead\r\n<b/>tail \n</a>"},
+      {"line feeds alone after the last child", "<a>lead \n<b/>\n</a>"},
+      {"a blank after the <", "<a>t< b/>u</a>"},
+      {"text before an end tag of another name", "<a><b/>t</c></a>"},
+      {"text before an end tag with blanks", "<a><b/>t</a >"},
+      {"text before a NUL", std::string("<a>t\0<b/></a>", 14)},
+      {"text up to a lone < at the end", "<a>t<"},
+      {"multilingual text", "<\xCE\xB1>\xCE\xBB\xCF\x8C<\xCE\xB2>\xE8\xA8\x80</\xCE\xB2>\xD1\x81</\xCE\xB1>"},
+      {"sections nested with text at each level",
+       Repeat("<s n=\"1\" k=\"a\">a few words ", 40) + "<s/>" + Repeat("</s>tail", 40)},
+  };
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    for (const bool skipComments : {false, true}) {
+      SCOPED_TRACE(skipComments ? "comments dropped" : "comments kept");
+      EXPECT_EQ(parse(r.text, skipComments, true), parse(r.text, skipComments, false));
+      // Below the root, where a parse gathers an element's children until it ends.
+      const std::string inner = "<r>" + r.text + "</r>";
+      EXPECT_EQ(parse(inner, skipComments, true), parse(inner, skipComments, false));
+    }
   });
 }
 
