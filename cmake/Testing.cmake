@@ -88,6 +88,12 @@ function(zelmo_add_tests name dir)
   if(NOT T_SHARDS)
     set(T_SHARDS 1)
   endif()
+  # The program's first run, whose settings the runs other functions add take (zelmo_add_code_page_tests).
+  set(first ${ZELMO_TEST_PREFIX}${name})
+  if(T_SHARDS GREATER 1)
+    string(APPEND first ".1of${T_SHARDS}")
+  endif()
+  set_property(DIRECTORY PROPERTY ZELMO_TESTS_${name}_FIRST_RUN ${first})
   math(EXPR last "${T_SHARDS} - 1")
   foreach(index RANGE ${last})
     set(test ${ZELMO_TEST_PREFIX}${name})
@@ -117,7 +123,7 @@ set(ZELMO_TEST_LANE lane:1)
 
 # Runs the code-page-sensitive tests of a library's test program (GoogleTest patterns, joined with ':')
 # again under Wine prefixes whose system locale has another ANSI code page (tools/wine-locale.sh): 1251
-# and 932, the double-byte one. Only the x86-64 build runs its tests. The runs get the main run's
+# and 932, the double-byte one. Only the x86-64 build runs its tests. The runs get the (first) main run's
 # environment, fixtures and lane (if it takes one) as they stand at the call; each lane has its prefixes of
 # the code pages.
 function(zelmo_add_code_page_tests name filter)
@@ -125,12 +131,14 @@ function(zelmo_add_code_page_tests name filter)
     return()
   endif()
   string(JOIN ":" filter ${filter} ${ARGN})
-  set(main ${ZELMO_TEST_PREFIX}${name})
+  get_directory_property(main ZELMO_TESTS_${name}_FIRST_RUN)
   get_test_property(${main} ENVIRONMENT env)
   get_test_property(${main} FIXTURES_REQUIRED fixtures)
   get_test_property(${main} RESOURCE_GROUPS lane)
+  # A sharded program's first run holds its share only; each code page runs the whole filter.
+  list(FILTER env EXCLUDE REGEX "^GTEST_(TOTAL_SHARDS|SHARD_INDEX)=")
   foreach(cp 1251 932)
-    set(test ${main}_cp${cp})
+    set(test ${ZELMO_TEST_PREFIX}${name}_cp${cp})
     add_test(NAME ${test} COMMAND ${name}_tests --gtest_filter=${filter})
     set_tests_properties(${test} PROPERTIES ENVIRONMENT "${env};ZELMO_CODE_PAGE=${cp}" TIMEOUT 300)
     if(fixtures)
