@@ -201,7 +201,8 @@ void TskCtrlAdapter::AddAllItems(TWinControl* container) {
 }
 
 void TskCtrlAdapter::AddSystemChildrenOf(TWinControl* container) {
-  if (!container->HandleAllocated()) return;
+  // The windows inside a control that holds no controls (a combo box's edit) are its own handler's.
+  if (!container->HandleAllocated() || !container->ControlStyle().Contains(csAcceptsControls)) return;
   TsSkinManager* manager = ManagerOfAdapter(this);
   for (HWND child = GetWindow(container->Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     if (FindControl(child) || GetWndHandler(child) || QueryWindowSkinCommand(child, CmdIsHandled)) continue;
