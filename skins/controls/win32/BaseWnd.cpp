@@ -49,11 +49,6 @@ void TskBaseWnd::WndProc(TMessage& Message) {
   }
   TskScrollWnd::WndProc(Message);
   switch (Message.Msg) {
-    case WM_SIZE:
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-      if (!InScrollNotify) RefreshScrollInfo(true);
-      break;
     case WM_ENABLE:
     case CM_ENABLEDCHANGED:
       RepaintFrame();

@@ -87,6 +87,10 @@ void TskScrollWnd::WndProc(TMessage& Message) {
   if (HandleBarMessage(Message)) return;
   Inherited(Message);
   switch (Message.Msg) {
+    // The window's own answer set its scroll information, and the system drew its bars over ours.
+    case WM_SIZE:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
     case WM_MOUSEWHEEL:
     case CM_MOUSEWHEEL:
       if (!InScrollNotify) RefreshScrollInfo(true);
@@ -229,20 +233,19 @@ void TskScrollWnd::NCCalcSize(TMessage& Message) {
   EdgeTop = rect->top - old.top;
   EdgeBottom = old.bottom - rect->bottom;
 
+  BarRoom = TRect{};
   HorzBar->StateFlags = (style & WS_HSCROLL) ? 8 : 0;
   const int h = GetScrollBarMetric(HorzBar.get(), 1, /*fromSkin=*/false);
   HorzBar->Shown = HorzBar->StateFlags && rect->bottom - rect->top >= h;
-  if (HorzBar->Shown) rect->bottom -= h;
+  if (HorzBar->Shown) BarRoom.Bottom = h;
 
   VertBar->StateFlags = (style & WS_VSCROLL) ? 8 : 0;
   const int v = GetScrollBarMetric(VertBar.get(), 1, /*fromSkin=*/false);
   VertBar->Shown = VertBar->StateFlags && rect->right - rect->left >= v;
-  if (VertBar->Shown) {
-    if (LeftScrollBar)
-      rect->left += v;
-    else
-      rect->right -= v;
-  }
+  if (VertBar->Shown) (LeftScrollBar ? BarRoom.Left : BarRoom.Right) = v;
+  rect->left += BarRoom.Left;
+  rect->right -= BarRoom.Right;
+  rect->bottom -= BarRoom.Bottom;
 }
 
 void TskScrollWnd::NCHitTest(TMessage& Message) {

@@ -51,6 +51,9 @@ class TskScrollWnd : public TskMainWnd {
   int EdgeRight = 0;
   int EdgeTop = 0;
   int EdgeBottom = 0;
+  // What the shown bars took of the client area on each side at the last WM_NCCALCSIZE: a window that
+  // answers that message with its client area as it stands gives this back first.
+  TRect BarRoom{};
   bool IgnoreStyleChange = false;  // the scroll styles are off for a moment: WM_STYLECHANGED is ours
 
  protected:

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "skins/controls/win32/HandlerWindowProc.h"
 #include "skins/controls/win32/MainWnd.h"
 #include "skins/controls/win32/SpeedButtonWnd.h"
 #include "skins/core/win32/LibraryWindowTag.h"
@@ -12,6 +13,7 @@
 #include "skins/core/win32/SkinManager.h"
 #include "skins/forms/win32/FrameAdapter.h"
 #include "skins/forms/win32/SkinProvider.h"
+#include "skins/forms/win32/SystemChildHandlers.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Frame.h"
@@ -195,6 +197,17 @@ void TskCtrlAdapter::AddAllItems(TWinControl* container) {
   // Counts are read again on each turn: a child form's new provider joins that form's components.
   for (int i = 0; i < container->ComponentCount(); ++i) AddComponentOf(container, i);
   for (int i = 0; i < container->ControlCount(); ++i) AddChildControlOf(container, i);
+  AddSystemChildrenOf(container);
+}
+
+void TskCtrlAdapter::AddSystemChildrenOf(TWinControl* container) {
+  // The windows inside a control that holds no controls (a combo box's edit) are its own handler's.
+  if (!container->HandleAllocated() || !container->ControlStyle().Contains(csAcceptsControls)) return;
+  TsSkinManager* manager = ManagerOfAdapter(this);
+  for (HWND child = GetWindow(container->Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (FindControl(child) || GetWndHandler(child) || QueryWindowSkinCommand(child, CmdIsHandled)) continue;
+    if (TskMainWnd* handler = ServeSystemChild(child, manager)) WindowHandlers.push_back(Own(handler));
+  }
 }
 
 void TskCtrlAdapter::AddComponentOf(TWinControl* container, int index) {
@@ -235,6 +248,7 @@ void TskCtrlAdapter::CleanItems() {
                 [](const TOwned<TskAdapterItem>& item) { return !item || !item->HandlerAlive(); });
   std::erase_if(GraphicItems,
                 [](const TOwned<TskGraphItem>& item) { return !item || !item->HandlerAlive(); });
+  std::erase_if(WindowHandlers, [](const TOwned<TskMainWnd>& handler) { return handler->Detached; });
 }
 
 void TskCtrlAdapter::RemoveItem(int index) {
@@ -249,6 +263,7 @@ void TskCtrlAdapter::RemoveAllItems() {
   adapterRemovingAll = true;
   ScopeGuard lowerFlag([] { adapterRemovingAll = false; });
   while (!AdapterItems.empty()) AdapterItems.pop_back();
+  while (!WindowHandlers.empty()) WindowHandlers.pop_back();
   // While the application ends, the buttons may be half gone: none of them is touched.
   const bool ending = Application && Application->Terminated();
   while (!GraphicItems.empty()) {

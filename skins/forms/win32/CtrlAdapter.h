@@ -2,7 +2,8 @@
 // the form's components and controls, and gives each control whose class name stands in one of the
 // manager's ThirdParty lists the window handler of that list, through one adapter item per control: the
 // item owns the control's skin data and its handler. Speed buttons get a graphic item, labels the skin's
-// font colour, child forms a provider of their own.
+// font colour, child forms a provider of their own, and the system's windows a program put on the form with
+// CreateWindowEx the handler a system dialog's children get.
 //   auto* adapter = new TskCtrlAdapter(provider);   // the provider owns it (CtrlAdapter)
 //   adapter->AddAllItems(nullptr);                  // every control of the provider's form
 #pragma once
@@ -111,6 +112,9 @@ class TskCtrlAdapter : public TPersistent {
 
   AnsiString FallbackSection;
   TskAdapterItems AdapterItems;
+  // The handlers of the system's windows a program made on the form with CreateWindowEx, which no toolkit
+  // control stands for.
+  std::vector<TOwned<TskMainWnd>> WindowHandlers;
   TskGraphItems GraphicItems;
   std::vector<TskTakenLabel> TakenLabels;
   TsSkinProvider* OwnerProvider = nullptr;  // borrowed: the form's provider, which owns the adapter
@@ -120,6 +124,8 @@ class TskCtrlAdapter : public TPersistent {
   bool MayAdd(TControl* control, AnsiString& section);
   void AddComponentOf(TWinControl* container, int index);
   void AddChildControlOf(TWinControl* container, int index);
+  // Serves the child windows of `container` that are the system's and no toolkit control's.
+  void AddSystemChildrenOf(TWinControl* container);
   void AddChildForm(TWinControl* control, const AnsiString& section);
   // The label shows its parent through (transparent, not merely without csOpaque: a label paints its own
   // colour unless transparent) in the skin's font colour, unless its Tag asks to keep its look.

@@ -1,5 +1,5 @@
-// The class table by which a system dialog's children get their handlers: each child's lower-cased class
-// name and style choose a handler and its section, or none.
+// The class table by which a system dialog's children, and the system's windows on a toolkit form, get
+// their handlers: each child's lower-cased class name and style choose a handler and its section, or none.
 #include <array>
 #include <string_view>
 
@@ -27,6 +27,7 @@
 #include "skins/forms/win32/DialogProvider.h"
 #include "skins/forms/win32/DialogSkinning.h"
 #include "skins/forms/win32/DialogWnd.h"
+#include "skins/forms/win32/SystemChildHandlers.h"
 #include "toolkit/controls/Label.h"
 #include "toolkit/controls/Panel.h"
 #include "toolkit/controls/WinControl.h"
@@ -129,6 +130,12 @@ const TDialogControlRow* DialogRowFor(std::u16string_view lowerClass, Longint st
   return nullptr;
 }
 
+// The row that applies to `wnd`.
+const TDialogControlRow* DialogRowOf(HWND wnd) {
+  return DialogRowFor(WideLowerCase(GetWindowClassName(wnd)), GetWindowLongW(wnd, GWL_STYLE),
+                      GetWindowLongW(wnd, GWL_EXSTYLE));
+}
+
 bool DialogHandlerHasPicture(const TskMainWnd* dialogHandler) {
   const TBitmap* cache = dialogHandler ? dialogHandler->SkinData->CacheBitmap.get() : nullptr;
   return cache && !cache->Empty();
@@ -144,8 +151,7 @@ bool TskProvider::InitControl(HWND wnd) {
   const bool wasSkinning = std::exchange(SkinningDialogControls, true);
   ScopeGuard restore([wasSkinning] { SkinningDialogControls = wasSkinning; });
   const Longint style = GetWindowLongW(wnd, GWL_STYLE);
-  const TDialogControlRow* row =
-      DialogRowFor(WideLowerCase(GetWindowClassName(wnd)), style, GetWindowLongW(wnd, GWL_EXSTYLE));
+  const TDialogControlRow* row = DialogRowOf(wnd);
   if (!row || !row->Handler || ((row->Flags & kRowVisibleOnly) && !(style & WS_VISIBLE))) return true;
   if (row->Flags & kRowDialogPaints)
     if (auto* dialog = dynamic_cast<TskDialogWnd*>(DialogHandler.get())) dialog->PaintSuppressed = false;
@@ -182,6 +188,17 @@ void TskProvider::TakeOverToolkitPanel(TskMainWnd* handler, bool silent) {
     }
   }
   control->SetColor(manager->Model().GetGlobalColor());
+}
+
+TskMainWnd* ServeSystemChild(HWND wnd, TsSkinManager* manager) {
+  const TDialogControlRow* row = DialogRowOf(wnd);
+  constexpr unsigned kOwnKind = kRowToolkitPanel | kRowSilentPanel;
+  if (!row || !row->Handler || (row->Flags & kOwnKind) || row->Handler == &TskTransPanelWnd::ClassInfo ||
+      ((row->Flags & kRowVisibleOnly) && !(GetWindowLongW(wnd, GWL_STYLE) & WS_VISIBLE)))
+    return nullptr;
+  TskMainWnd* handler = row->Handler->Create(wnd, nullptr, manager, AnsiString(row->Section), true);
+  if (row->Flags & kRowSpinOffset) static_cast<TskSpinWnd*>(handler)->LeftOffset = 2;
+  return handler;
 }
 
 }  // namespace tk

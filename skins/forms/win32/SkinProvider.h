@@ -636,6 +636,9 @@ class TsSkinProvider : public TComponent {
 
  private:
   // ---- the left button on the title (SkinProviderTitleClicks.cpp)
+  // A press or release the border window handed on (WParam -1) carries, from here on, the element the
+  // border window finds under it.
+  void TakeBorderWindowHit(TMessage& Message);
   void WMNCLButtonDown(TMessage& Message);
   bool NcButtonDownOnElement(TMessage& Message, Longint code);
   void NcButtonDownElsewhere(TMessage& Message, Longint code);

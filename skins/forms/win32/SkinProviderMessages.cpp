@@ -1,5 +1,6 @@
 // The messages of a skinned form: which of them the provider answers itself, which reach the form's own
 // procedure, and the work around those that do.
+#include "skins/controls/win32/ScrollWnd.h"
 #include "skins/core/win32/AnimationRunning.h"
 #include "skins/core/win32/ControlTreeWalks.h"
 #include "skins/core/win32/EditorCopyData.h"
@@ -32,13 +33,19 @@ constexpr int kTabSelectionChanged = -551;  // TCN_SELCHANGE
 bool takingEditorData = false;
 
 // Answers WM_NCCALCSIZE with the client area where it stands, in the coordinates of the message's
-// rectangles (the parent's client area, the screen for a top-level window); false when it cannot.
-bool KeepClientArea(HWND wnd, TMessage& message) {
+// rectangles (the parent's client area, the screen for a top-level window); false when it cannot. The
+// skinned bars' room is given back: their handler, which passed the message on, takes it again.
+bool KeepClientArea(HWND wnd, const TskScrollWnd* bars, TMessage& message) {
   auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(message.LParam);
   RECT client{};
   if (!message.WParam || !params || !wnd || !GetClientRect(wnd, &client)) return false;
   const HWND parent = (GetWindowLongPtrW(wnd, GWL_STYLE) & WS_CHILD) ? GetParent(wnd) : nullptr;
   MapWindowPoints(wnd, parent, reinterpret_cast<POINT*>(&client), 2);
+  if (bars && !bars->Detached) {
+    client.left -= bars->BarRoom.Left;
+    client.right += bars->BarRoom.Right;
+    client.bottom += bars->BarRoom.Bottom;
+  }
   params->rgrc[0] = client;
   message.Result = 0;
   return true;
@@ -57,7 +64,7 @@ void TsSkinProvider::SkinnedMessage(TMessage& Message) {
     case WM_NCCALCSIZE:
       // The frame change that setting the region makes moves and sizes nothing: the client area stays,
       // without the system measuring an owner-drawn menu bar again at every step of a drag.
-      if (RegionUpdating && KeepClientArea(FormWnd(), Message)) return;
+      if (RegionUpdating && KeepClientArea(FormWnd(), ScrollHandler.get(), Message)) return;
       PassOn(Message);
       return;
     case WM_ACTIVATE:

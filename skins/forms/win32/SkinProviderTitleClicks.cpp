@@ -3,6 +3,7 @@
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
 #include "skins/core/win32/SystemSettings.h"
+#include "skins/forms/win32/BorderForm.h"
 #include "skins/forms/win32/InteractionBindings.h"
 #include "skins/forms/win32/SkinProvider.h"
 #include "skins/forms/win32/SystemMenu.h"
@@ -37,7 +38,13 @@ TPoint TsSkinProvider::SystemMenuPoint() {
                origin.Y + BorderWidthStd(true) + TitleIconHeight() + StdFrameWidth(true));
 }
 
+void TsSkinProvider::TakeBorderWindowHit(TMessage& Message) {
+  // The form's own hit test knows nothing of the buttons the border window draws.
+  if (Message.WParam == WPARAM(-1) && ExtBorderForm) Message.WParam = WPARAM(ExtBorderForm->HitTest(Message));
+}
+
 void TsSkinProvider::WMNCLButtonDown(TMessage& Message) {
+  TakeBorderWindowHit(Message);
   const Longint code = Longint(Message.WParam);
   if (!DrawNonClientArea()) {
     if (code != HTSYSMENU) return PassOn(Message);
@@ -143,6 +150,7 @@ void TsSkinProvider::NcButtonDownElsewhere(TMessage& Message, Longint code) {
 
 void TsSkinProvider::WMNCLButtonUp(TMessage& Message) {
   if (!DrawNonClientArea() || !OwnerForm->Enabled()) return PassOn(Message);
+  if (Message.Msg == WM_NCLBUTTONUP) TakeBorderWindowHit(Message);
   // A release over the client area ends a press that began on the title (or an outline drag).
   const Longint code = Message.Msg == WM_NCLBUTTONUP ? Longint(Message.WParam)
                        : CaptionBtnPressed           ? PressedElement

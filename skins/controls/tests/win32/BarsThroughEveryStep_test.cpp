@@ -1,23 +1,18 @@
-// The vertical scroll bar of every served control class that has one, read from the screen through what a
-// user does to it: the first paint, an arrow step, a page, a thumb drag, the wheel and a resize. After each,
-// the bar's last arrow and its track show the skin's colours (the system's bar would show its own grey),
-// and no pixel of the bar is black.
+// The vertical scroll bar of every served control class that has one, a combo box's opened list among
+// them, read from the screen through what a user does to it (BarSteps.h).
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <functional>
 #include <string>
 
+#include "skins/controls/tests/win32/BarSteps.h"
 #include "skins/controls/tests/win32/ButtonTestWindows.h"
+#include "skins/controls/win32/ComboBoxWnd.h"
 #include "skins/controls/win32/EditWnd.h"
 #include "skins/controls/win32/ListViewWnd.h"
-#include "skins/controls/win32/ScrollBarRects.h"
 #include "skins/controls/win32/TreeWnd.h"
-#include "skins/core/tests/win32/TestSkinPixels.h"
 #include "skins/core/tests/win32/TestWindowClass.h"
 #include "tests/support/Table.h"
 #include "toolkit/rtl/ScopeGuard.h"
-#include "tools/samples/MouseInput.h"
 
 // After the system header it needs.
 #include <commctrl.h>
@@ -66,12 +61,29 @@ void FillTree(HWND wnd) {
   }
 }
 
+void FillCombo(HWND wnd) {
+  for (int i = 1; i <= 60; ++i)
+    SendMessageW(wnd, CB_ADDSTRING, 0, LPARAM((L"Choice " + std::to_wstring(i)).c_str()));
+}
+
+// A drop-down combo box's list: opened, it asks its colours, and the combo box's handler serves it.
+HWND OpenedList(HWND combo) {
+  SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  GetComboBoxInfo(combo, &info);
+  return info.hwndList;
+}
+
+HWND Itself(HWND wnd) { return wnd; }
+
 struct TBarredClass {
   const char* name;
   const wchar_t* cls;
   DWORD style;
   void (*fill)(HWND wnd);
   TskMainWnd* (*serve)(HWND wnd);
+  HWND (*barred)(HWND wnd);  // the window whose bar the user works, shown
 };
 
 template <class T>
@@ -80,34 +92,12 @@ TskMainWnd* Serve(HWND wnd) {
 }
 
 const TBarredClass kClasses[] = {
-    {"list box", L"LISTBOX", WS_VSCROLL | LBS_NOINTEGRALHEIGHT, &FillList, &Serve<TskEditWnd>},
-    {"memo", L"EDIT", WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, &FillMemo, &Serve<TskEditWnd>},
-    {"list view", WC_LISTVIEWW, LVS_REPORT, &FillListView, &Serve<TskListViewWnd>},
-    {"tree view", WC_TREEVIEWW, TVS_HASLINES, &FillTree, &Serve<TskTreeViewWnd>},
-};
-
-struct TStep {
-  const char* name;
-  std::function<void(HWND)> take;
-};
-
-const TStep kSteps[] = {
-    {"first paint", [](HWND) {}},
-    {"arrow", [](HWND wnd) { SendMessageW(wnd, WM_VSCROLL, SB_LINEDOWN, 0); }},
-    {"page", [](HWND wnd) { SendMessageW(wnd, WM_VSCROLL, SB_PAGEDOWN, 0); }},
-    {"thumb",
-     [](HWND wnd) {
-       SendMessageW(wnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 12), 0);
-       SendMessageW(wnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 12), 0);
-       SendMessageW(wnd, WM_VSCROLL, SB_ENDSCROLL, 0);
-     }},
-    {"wheel",
-     [](HWND wnd) {
-       RECT r{};
-       GetWindowRect(wnd, &r);
-       SendMessageW(wnd, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), MAKELPARAM(r.left + 20, r.top + 20));
-     }},
-    {"resize", [](HWND wnd) { SetWindowPos(wnd, nullptr, 0, 0, 190, 170, SWP_NOMOVE | SWP_NOZORDER); }},
+    {"list box", L"LISTBOX", WS_VSCROLL | LBS_NOINTEGRALHEIGHT, &FillList, &Serve<TskEditWnd>, &Itself},
+    {"memo", L"EDIT", WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, &FillMemo, &Serve<TskEditWnd>, &Itself},
+    {"list view", WC_LISTVIEWW, LVS_REPORT, &FillListView, &Serve<TskListViewWnd>, &Itself},
+    {"tree view", WC_TREEVIEWW, TVS_HASLINES, &FillTree, &Serve<TskTreeViewWnd>, &Itself},
+    {"combo box list", L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, &FillCombo, &Serve<TskComboBoxWnd>,
+     &OpenedList},
 };
 
 LRESULT CALLBACK PlainProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -123,10 +113,8 @@ TEST_F(BarsThroughEveryStep, TheBarShowsTheSkin) {
   ASSERT_NE(atom, 0);
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES};
   InitCommonControlsEx(&controls);
-  const Cardinal arrowColour = skintests::SectionPixel("SCROLLBTNBOTTOM", 0);
-  const Cardinal trackColour = skintests::SectionPixel("SCROLLBAR2V", 0);
-  ASSERT_NE(arrowColour, 0u);
-  ASSERT_NE(trackColour, 0u);
+  ASSERT_NE(skintests::SectionPixel("SCROLLBTNBOTTOM", 0), 0u);
+  ASSERT_NE(skintests::SectionPixel("SCROLLBAR2V", 0), 0u);
   HWND parent = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"BarsThroughEveryStepParent", L"",
                                 WS_POPUP | WS_VISIBLE, 40, 40, 300, 240, nullptr, nullptr,
                                 GetModuleHandleW(nullptr), nullptr);
@@ -145,21 +133,12 @@ TEST_F(BarsThroughEveryStep, TheBarShowsTheSkin) {
     });
     ShowWindow(wnd, SW_SHOWNA);
     UpdateWindow(wnd);
-    for (const TStep& step : kSteps) {
+    HWND barred = c.barred(wnd);
+    ASSERT_TRUE(IsWindowVisible(barred));
+    for (const skintests::TBarStep& step : skintests::kBarSteps) {
       SCOPED_TRACE(step.name);
-      step.take(wnd);
-      UpdateWindow(wnd);
-      skintests::PumpMessagesFor(40);
-      const TRect bar = GetVertBarRect(wnd);
-      ASSERT_GT(RectHeight(bar), 40) << "a vertical bar";
-      EXPECT_EQ(skintests::ScreenPixel(TPoint{bar.Left + 1, bar.Bottom - 2}), arrowColour)
-          << "the skin's arrow";
-      const int arrow = RectWidth(bar);
-      EXPECT_EQ(skintests::ScreenPixel(TPoint{(bar.Left + bar.Right) / 2, bar.Bottom - arrow - 3}),
-                trackColour)
-          << "the skin's track";
-      const skintests::TPixels shown = skintests::ScreenArea(bar);
-      EXPECT_EQ(std::count(shown.begin(), shown.end(), 0u), 0) << "black pixels in the bar";
+      step.take(barred);
+      skintests::ExpectTheSkinsBar(barred);
     }
   });
 }

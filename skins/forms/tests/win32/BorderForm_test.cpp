@@ -15,6 +15,7 @@
 #include "skins/forms/win32/TitleButtons.h"
 #include "toolkit/controls/Window.h"
 #include "toolkit/rtl/ScopeGuard.h"
+#include "tools/samples/MouseInput.h"
 
 namespace tk::formtests {
 namespace {
@@ -392,6 +393,28 @@ TEST_P(BorderForms, RealLayeredUpdateShowsTheWindow) {
   ASSERT_NE(border, nullptr);
   EXPECT_TRUE(IsWindowVisible(BorderWnd()));
   EXPECT_EQ(GetWindowLongPtrW(BorderWnd(), GWL_EXSTYLE) & WS_EX_LAYERED, WS_EX_LAYERED);
+}
+
+// What a user sees and does: the close button stands on the screen where the border window draws it, in
+// the skin's colour, and a click on it with the mouse closes the form.
+TEST_P(BorderForms, TheCloseButtonShowsAndAClickOnItClosesTheForm) {
+  SetUpdateLayeredWindowBinding(savedPush_);
+  skintests::MoveMouseTo(TPoint{5, 900});
+  TskBorderForm* border = MakeBordered({});
+  ASSERT_NE(border, nullptr);
+  SetForegroundWindow(form_->Handle());
+  skintests::PumpMessagesFor(200);
+  const RECT r = BorderRect();
+  const TPoint centre = CentreOf(provider_->CloseBtn.Rect);
+  const TPoint onScreen{r.left + centre.X, r.top + centre.Y};
+  // The generated skin's close glyph (the eighth of its master items), unhovered.
+  const Cardinal glyph = Cardinal((8 * 37 + 50) % 200 + 30) << 16 | 40 << 8 | ((8 * 91 + 20) % 180 + 60);
+  EXPECT_EQ(skintests::ScreenPixel(onScreen), glyph) << "the close button on the screen";
+  ASSERT_TRUE(IsWindowVisible(form_->Handle()));
+  skintests::ClickAt(onScreen);
+  skintests::MoveMouseTo(TPoint{5, 900});
+  skintests::PumpMessagesFor(300);
+  EXPECT_FALSE(IsWindowVisible(form_->Handle())) << "the click closed the form";
 }
 
 INSTANTIATE_TEST_SUITE_P(Composition, BorderForms, testing::Bool(), CompositionName);

@@ -16,6 +16,7 @@
 #include "skins/core/win32/SkinCommandRoutines.h"
 #include "skins/forms/tests/win32/SkinnedForms.h"
 #include "skins/forms/win32/FrameAdapter.h"
+#include "tests/support/Table.h"
 #include "toolkit/controls/BitBtn.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/CheckBox.h"
@@ -35,7 +36,9 @@
 #include "toolkit/controls/ToolBar.h"
 #include "toolkit/controls/TreeView.h"
 #include "toolkit/graphics/Font.h"
+#include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
+#include "tools/samples/PrintedPixels.h"
 
 namespace tk::formtests {
 namespace {
@@ -392,6 +395,62 @@ TEST_P(CtrlAdapter, TheSkinsRemovalFreesTheAdapterAndGivesTheWindowsBack) {
   provider_->DetachControlHandlers();
   EXPECT_EQ(Adapter(), nullptr);
   EXPECT_FALSE(Served(button));
+}
+
+// Windows a program makes on the skinned form with CreateWindowEx, which no toolkit control stands for,
+// look as the toolkit's controls of their kind beside them do, on the screen, served as they join the shown
+// form. Without a handler a static showed a grey box of the system's face on the skin's.
+TEST_P(CtrlAdapter, SystemWindowsOnTheFormLookAsTheToolkitsControlsOfTheirKind) {
+  struct Row {
+    const char* name;
+    const wchar_t* cls;
+    DWORD style, exStyle;
+    int height;
+    TWinControl* (*twin)(TForm* form);
+  };
+  const Row rows[] = {
+      {"a static, where the toolkit has a label: the form itself", L"STATIC", SS_LEFT, 0, 24, nullptr},
+      {"a push button", L"BUTTON", BS_PUSHBUTTON, 0, 26,
+       [](TForm* form) -> TWinControl* { return Create<TButton>(form); }},
+      {"a check box", L"BUTTON", BS_AUTOCHECKBOX, 0, 24,
+       [](TForm* form) -> TWinControl* { return Create<TCheckBox>(form); }},
+      {"an edit", L"EDIT", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 24,
+       [](TForm* form) -> TWinControl* { return Create<TEdit>(form); }},
+      {"a list box", L"LISTBOX", LBS_NOINTEGRALHEIGHT | WS_VSCROLL, WS_EX_CLIENTEDGE, 80,
+       [](TForm* form) -> TWinControl* { return Create<TListBox>(form); }},
+  };
+  SetLists({{kEdits, "TEdit\nTListBox"}, {kButtons, "TButton"}, {kCheckBoxes, "TCheckBox"}});
+  // A static takes the check boxes' section, which lets its parent show through in a skin as it is made.
+  TsGeneralData& section = manager_->Model().Section(manager_->Model().GetSectionIndex("CHECKBOX"));
+  section.Transparency = section.HotTransparency = 100;
+  for (TsGenState& state : section.Props) state.Transparency = 100;
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    HWND wnd = CreateWindowExW(r.exStyle, r.cls, L"", WS_CHILD | WS_VISIBLE | r.style, 10, 40, 110, r.height,
+                               form_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(wnd, nullptr);
+    TWinControl* twin = r.twin ? r.twin(form_.get()) : nullptr;
+    ScopeGuard free([&] {
+      DestroyWindow(wnd);
+      if (twin) Free(twin);
+    });
+    if (twin) {
+      twin->SetParent(form_.get());
+      twin->SetBounds(200, 40, 110, r.height);
+      twin->SetText(u"");
+      twin->HandleNeeded();
+    }
+    RedrawWindow(form_->Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT at{};
+    GetWindowRect(wnd, &at);
+    const skintests::TPixels mine = skintests::ScreenArea(TRect{at.left, at.top, at.right, at.bottom});
+    OffsetRect(&at, 190, 0);
+    const skintests::TPixels theirs = skintests::ScreenArea(TRect{at.left, at.top, at.right, at.bottom});
+    ASSERT_EQ(mine.size(), theirs.size());
+    int differing = 0;
+    for (size_t i = 0; i < mine.size(); ++i) differing += mine[i] != theirs[i];
+    EXPECT_LE(differing, int(mine.size()) / 50) << "pixels unlike the toolkit's of " << mine.size();
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Composition, CtrlAdapter, testing::Bool(), CompositionName);

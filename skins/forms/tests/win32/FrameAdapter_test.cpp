@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "skins/controls/tests/win32/BarSteps.h"
 #include "skins/controls/tests/win32/RecordingWindows.h"
 #include "skins/core/SkinCaptions.h"
 #include "skins/core/SkinData.h"
@@ -262,6 +263,26 @@ TEST_F(FrameAdapterTest, GoingItGivesTheFrameItsProcedureBackOnlyWhereItsOwnIsOn
     RedrawWindow(frame->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     EXPECT_FALSE(own.Seen(WM_PAINT).empty());
   });
+}
+
+// A frame whose controls reach past its bottom shows a vertical bar, the skin's from the first paint
+// through every step a user takes (BarSteps.h), as the served controls' bars.
+TEST_F(FrameAdapterTest, AnAutoScrollFramesBarIsTheSkinsThroughEveryStep) {
+  SetWindowPos(form_->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  TFrame* frame = AddFrame(Bounds(10, 10, 150, 120));
+  auto* below = Create<TPanel>(frame);
+  below->SetParent(frame);
+  below->SetBounds(10, 400, 60, 40);
+  AdaptFrame(frame, "GROUPBOX");
+  frame->Perform(CM_SHOWINGCHANGED, 0, 0);
+  const HWND wnd = frame->Handle();
+  RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  ASSERT_TRUE(GetWindowLongPtrW(wnd, GWL_STYLE) & WS_VSCROLL) << "the frame scrolls";
+  for (const skintests::TBarStep& step : skintests::kBarSteps) {
+    SCOPED_TRACE(step.name);
+    step.take(wnd);
+    skintests::ExpectTheSkinsBar(wnd);
+  }
 }
 
 }  // namespace
