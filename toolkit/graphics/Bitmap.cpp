@@ -618,21 +618,25 @@ void TBitmap::AdoptImage(HBITMAP image, std::span<const TDibColor> colors) {
 void TBitmap::LoadFromStream(TStream* stream) { AdoptDib(ReadBmpFile(stream)); }
 
 TPixelFormat TBitmap::LoadFromStream32(TStream* stream) {
-  const std::vector<Byte> file = ReadBmpFileBytes(stream);
-  const TBmpParts parts = ReadBmpParts(file);
-  const TDibHeader& stored = parts.Layout.Info.Header;
-  if (stored.biBitCount > 8) {
+  {
+    const std::vector<Byte> file = ReadBmpFileBytes(stream);
+    const TBmpParts parts = ReadBmpParts(file);
+    const TDibHeader& stored = parts.Layout.Info.Header;
+    if (stored.biBitCount <= 8) {
+      const TDibInfo info(stored.biWidth, stored.biHeight, 32);
+      void* bits = nullptr;
+      TBitmapHandle handle(CreateDibSection(info, &bits));
+      UnpackPalettedRows32(parts, static_cast<Byte*>(bits), static_cast<std::size_t>(info.Stride()));
+      AdoptImage(handle.Release(), {});
+      return stored.biBitCount == 1 ? pf1bit : stored.biBitCount == 4 ? pf4bit : pf8bit;
+    }
+    // Other forms are taken as stored, and the file's bytes freed before the conversion, which holds the
+    // image in both forms at once.
     AdoptDib(ReadBmpFile(std::span<const Byte>(file)));
-    const TPixelFormat format = PixelFormat();
-    SetPixelFormat(pf32bit);
-    return format;
   }
-  const TDibInfo info(stored.biWidth, stored.biHeight, 32);
-  void* bits = nullptr;
-  TBitmapHandle handle(CreateDibSection(info, &bits));
-  UnpackPalettedRows32(parts, static_cast<Byte*>(bits), static_cast<std::size_t>(info.Stride()));
-  AdoptImage(handle.Release(), {});
-  return stored.biBitCount == 1 ? pf1bit : stored.biBitCount == 4 ? pf4bit : pf8bit;
+  const TPixelFormat format = PixelFormat();
+  SetPixelFormat(pf32bit);
+  return format;
 }
 
 void TBitmap::ReadData(TStream* stream) {
