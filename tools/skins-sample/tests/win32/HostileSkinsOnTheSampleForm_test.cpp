@@ -1,8 +1,8 @@
 // The hostile skins, and the generator's skins of every key of the loader's tables at its extremes, each
 // loaded by the real loader onto the skins sample's main form, which is then hovered over each control and
 // its title buttons, resized and repainted with it, as a user meets a skin: each load and each such paint
-// within the goal's processor time, the process never past the goal's memory above where it began, and a
-// load that fails shows the loader's message, the skin before it staying on the form.
+// within the tests' bound of processor time and the goal's memory at its peak, and a load that fails shows
+// the loader's message, the skin before it staying on the form.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -61,13 +61,16 @@ std::vector<TNamedSkin> SectionKeySkins() {
   return skins;
 }
 
-// A skin per skin-wide key and extreme value, likewise.
+// A skin per extreme value, given to every skin-wide key at once: the loader's tests load each key's
+// alone, and a form painted with all of them at their extremes meets whatever each costs.
 std::vector<TNamedSkin> GlobalKeySkins() {
   std::vector<TNamedSkin> skins;
-  for (const TGlobalKey& k : GlobalKeyTable())
-    for (const std::string& value : hostile_skins::ExtremeValues())
-      skins.push_back({std::string(k.Key) + "=" + value.substr(0, 20),
-                       hostile_skins::Text(hostile_skins::GlobalWithExtreme(k.Key, value))});
+  for (const std::string& value : hostile_skins::ExtremeValues()) {
+    std::string text = hostile_skins::kGlobal;
+    for (const TGlobalKey& k : GlobalKeyTable()) text += std::string(k.Key) + "=" + value + "\r\n";
+    skins.push_back(
+        {"every skin-wide key=" + value.substr(0, 20), hostile_skins::Text(text + "[A]\r\nCOLOR=1\r\n")});
+  }
   return skins;
 }
 
@@ -184,7 +187,7 @@ TEST(HostileSkinsOnTheSampleForm, EachSectionKeyAtItsExtremesLoadsAndPaintsWithi
   ShowEach(SectionKeySkins());
 }
 
-TEST(HostileSkinsOnTheSampleForm, EachSkinWideKeyAtItsExtremesLoadsAndPaintsWithinBounds) {
+TEST(HostileSkinsOnTheSampleForm, EverySkinWideKeyAtEachExtremeLoadsAndPaintsWithinBounds) {
   REQUIRE_TEST_SKINS();
   ShowEach(GlobalKeySkins());
 }
