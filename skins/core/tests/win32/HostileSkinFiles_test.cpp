@@ -102,8 +102,12 @@ TEST(HostileSkinFiles, EachLoadsWithinBoundsOrFailsWithTheLoadersError) {
     // The goal: 1 s of processor time (kMostCpuSeconds here) and 100 MB, or the shape's own bound, at the
     // load's peak, sampled while it runs, over the memory before it.
     EXPECT_LE(after.CpuSeconds - use.CpuSeconds, kMostCpuSeconds);
-    EXPECT_LE(peak.Bytes() - use.Bytes, skin.MostMegabytes ? Int64{skin.MostMegabytes} << 20 : kMostLoadBytes)
+    const Int64 mostBytes = skin.MostMegabytes ? Int64{skin.MostMegabytes} << 20 : kMostLoadBytes;
+    EXPECT_LE(peak.Bytes() - use.Bytes, mostBytes)
         << (peak.Bytes() >> 20) << " MB at the peak over " << (use.Bytes >> 20) << " MB";
+    // What the samples may miss, the process's peak tells while no earlier stretch went higher.
+    EXPECT_TRUE(after.PeakWithin(use, mostBytes))
+        << (after.PeakBytes >> 20) << " MB peak over " << (use.Bytes >> 20) << " MB";
     if (skin.Outcome == hostile_skins::TOutcome::Fails) {
       f.ExpectTheTestSkinStayed();
       continue;
