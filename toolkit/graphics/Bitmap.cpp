@@ -600,17 +600,44 @@ void TBitmap::AdoptDib(const TDibImage& image) {
   void* bits = nullptr;
   TBitmapHandle handle(CreateDibSection(image.Info, &bits));
   std::memcpy(bits, image.Bits.data(), image.Bits.size());
+  const std::span<const TDibColor> colors(image.Info.Colors, image.Info.Header.biClrUsed);
+  AdoptImage(handle.Release(), image.Info.Header.biBitCount <= 8 ? colors : std::span<const TDibColor>{});
+}
+
+void TBitmap::AdoptImage(HBITMAP image, std::span<const TDibColor> colors) {
+  TBitmapHandle handle(image);
   FreeContext();
   FreeMask();
   if (palette_) DeleteObject(palette_);
   palette_ = nullptr;
-  if (image.Info.Header.biBitCount <= 8)
-    palette_ = CreatePaletteFromColors(std::span(image.Info.Colors, image.Info.Header.biClrUsed));
+  if (!colors.empty()) palette_ = CreatePaletteFromColors(colors);
   NewImage(handle.Release());
   Changed(this);
 }
 
 void TBitmap::LoadFromStream(TStream* stream) { AdoptDib(ReadBmpFile(stream)); }
+
+TPixelFormat TBitmap::LoadFromStream32(TStream* stream) {
+  {
+    const std::vector<Byte> file = ReadBmpFileBytes(stream);
+    const TBmpParts parts = ReadBmpParts(file);
+    const TDibHeader& stored = parts.Layout.Info.Header;
+    if (stored.biBitCount <= 8) {
+      const TDibInfo info(stored.biWidth, stored.biHeight, 32);
+      void* bits = nullptr;
+      TBitmapHandle handle(CreateDibSection(info, &bits));
+      UnpackPalettedRows32(parts, static_cast<Byte*>(bits), static_cast<std::size_t>(info.Stride()));
+      AdoptImage(handle.Release(), {});
+      return stored.biBitCount == 1 ? pf1bit : stored.biBitCount == 4 ? pf4bit : pf8bit;
+    }
+    // Other forms are taken as stored, and the file's bytes freed before the conversion, which holds the
+    // image in both forms at once.
+    AdoptDib(ReadBmpFile(std::span<const Byte>(file)));
+  }
+  const TPixelFormat format = PixelFormat();
+  SetPixelFormat(pf32bit);
+  return format;
+}
 
 void TBitmap::ReadData(TStream* stream) {
   const std::vector<Byte> file = ReadSizePrefixedFile(stream, SInvalidBitmapData);

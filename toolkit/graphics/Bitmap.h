@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/Color.h"
@@ -18,6 +19,7 @@ enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit,
 enum TTransparentMode { tmAuto, tmFixed };
 
 class TBitmapCanvas;
+struct TDibColor;
 struct TDibImage;
 struct TDibInfo;
 
@@ -103,6 +105,11 @@ class TBitmap : public TGraphic {
   void SetTransparentColor(TColor value);
 
   void LoadFromStream(TStream* stream) override;
+  // Reads a BMP file as LoadFromStream does into a 32-bit image, whatever the file's form, and returns the
+  // form the file stored (pf32bit: its fourth bytes are the image's; any other: they are 0). Paletted and
+  // run-length coded rows go through the colour table straight into the image's memory, so that a small
+  // file of a large picture costs the 32-bit picture's memory and no copy of the file's own form.
+  TPixelFormat LoadFromStream32(TStream* stream);
   void SaveToStream(TStream* stream) override;
   // The stored form: the BMP file's size (4 bytes, little-endian; 0 for an empty bitmap), then the file.
   void ReadData(TStream* stream) override;
@@ -147,6 +154,8 @@ class TBitmap : public TGraphic {
   void FreeMask();
   // Takes a checked DIB read from a file or the clipboard as the new image, with its palette.
   void AdoptDib(const TDibImage& image);
+  // Takes `image`, a DIB section, as the new image, with a palette of `colors` (none when empty).
+  void AdoptImage(HBITMAP image, std::span<const TDibColor> colors);
   // The header, masks and colour table of the DIB (which must be one).
   TDibInfo DibInfo();
 

@@ -21,23 +21,16 @@ constexpr std::size_t kMaxHeaderSize = 124;  // the version 5 header
 
 [[noreturn]] void Invalid() { throw EInvalidGraphic(SInvalidBitmap); }
 
-// Unpacks run-length encoded pixels (bottom row first) into bottom-up rows. Runs past a row's end are
-// clipped and pixels never written stay 0, so no data can write outside the image.
-void DecodeRle(const TDibLayout& layout, std::span<const Byte> data, std::vector<Byte>& out) {
+// Unpacks run-length encoded pixels (bottom row first), handing each pixel's colour index to
+// `put(x, y, index)`, y counted from the bottom row. Runs past a row's end are clipped, so no data can
+// reach outside the image; pixels never reached are left to the caller's image as it was.
+template <class Put>
+void DecodeRle(const TDibLayout& layout, std::span<const Byte> data, Put put) {
   const bool four = layout.Compression == kDibRle4;
   const int width = layout.Info.Header.biWidth, height = layout.Info.Header.biHeight;
-  const std::size_t stride = static_cast<std::size_t>(layout.Info.Stride());
   int x = 0, y = 0;
-  auto put = [&](Byte value) {
-    if (x < width && y < height) {
-      Byte* row = out.data() + static_cast<std::size_t>(y) * stride;
-      if (four) {
-        Byte& b = row[x / 2];
-        b = (x % 2) ? Byte((b & 0xF0) | (value & 0x0F)) : Byte((b & 0x0F) | (value << 4));
-      } else {
-        row[x] = value;
-      }
-    }
+  const auto next = [&](Byte value) {
+    if (x < width && y < height) put(x, y, value);
     ++x;
   };
   std::size_t pos = 0;
@@ -45,7 +38,7 @@ void DecodeRle(const TDibLayout& layout, std::span<const Byte> data, std::vector
     const int count = data[pos], code = data[pos + 1];
     pos += 2;
     if (count > 0) {
-      for (int i = 0; i < count; ++i) put(four ? Byte(i % 2 ? code & 0x0F : code >> 4) : Byte(code));
+      for (int i = 0; i < count; ++i) next(four ? Byte(i % 2 ? code & 0x0F : code >> 4) : Byte(code));
     } else if (code == 0) {
       x = 0;
       ++y;
@@ -62,22 +55,48 @@ void DecodeRle(const TDibLayout& layout, std::span<const Byte> data, std::vector
       if (bytes > data.size() - pos) Invalid();
       for (int i = 0; i < code; ++i) {
         const Byte b = data[pos + (four ? i / 2 : i)];
-        put(four ? Byte(i % 2 ? b & 0x0F : b >> 4) : b);
+        next(four ? Byte(i % 2 ? b & 0x0F : b >> 4) : b);
       }
       pos += (bytes + 1) & ~std::size_t{1};  // absolute runs are padded to 16 bits
     }
   }
 }
 
+bool IsRunLength(const TDibLayout& layout) {
+  return layout.Compression == kDibRle8 || layout.Compression == kDibRle4;
+}
+
+// The colour index of pixel x of a stored row of 1, 4 or 8 bits a pixel.
+Byte IndexAt(const Byte* row, int bits, int x) {
+  switch (bits) {
+    case 8:
+      return row[x];
+    case 4:
+      return Byte(x % 2 ? row[x / 2] & 0x0F : row[x / 2] >> 4);
+    default:
+      return Byte((row[x / 8] >> (7 - x % 8)) & 1);
+  }
+}
+
 // The rows of a checked layout, turned bottom-up.
 TDibImage TakeRows(const TDibLayout& layout, std::span<const Byte> pixels) {
   TDibImage image{layout.Info, std::vector<Byte>(layout.ImageSize)};
-  if (layout.Compression == kDibRle8 || layout.Compression == kDibRle4) {
-    DecodeRle(layout, pixels, image.Bits);
+  const std::size_t stride = static_cast<std::size_t>(layout.Info.Stride());
+  if (IsRunLength(layout)) {
+    // Pixels never written stay index 0.
+    const bool four = layout.Compression == kDibRle4;
+    DecodeRle(layout, pixels, [&](int x, int y, Byte value) {
+      Byte* row = image.Bits.data() + static_cast<std::size_t>(y) * stride;
+      if (!four)
+        row[x] = value;
+      else if (x % 2)
+        row[x / 2] = Byte((row[x / 2] & 0xF0) | (value & 0x0F));
+      else
+        row[x / 2] = Byte((row[x / 2] & 0x0F) | (value << 4));
+    });
     return image;
   }
   const int rows = layout.Info.Header.biHeight;
-  const std::size_t stride = static_cast<std::size_t>(layout.Info.Stride());
   for (int y = 0; y < rows; ++y) {
     const int from = layout.TopDown ? rows - 1 - y : y;
     std::memcpy(image.Bits.data() + y * stride, pixels.data() + from * stride, stride);
@@ -178,7 +197,7 @@ TDibImage ReadPackedDib(std::span<const Byte> data) {
   return TakeRows(layout, data.subspan(offset, layout.StoredSize));
 }
 
-TDibImage ReadBmpFile(std::span<const Byte> data) {
+TBmpParts ReadBmpParts(std::span<const Byte> data) {
   if (data.size() < kFileHeaderSize || data[0] != 'B' || data[1] != 'M') Invalid();
   const std::span<const Byte> dib = data.subspan(kFileHeaderSize);
   TDibLayout layout = ReadDibLayout(dib);
@@ -188,10 +207,39 @@ TDibImage ReadBmpFile(std::span<const Byte> data) {
   std::size_t offset = LoadU32LE(data.data() + 10);
   if (offset < tableEnd) offset = tableEnd;
   if (!FitsWithin(offset, layout.StoredSize, data.size())) Invalid();
-  return TakeRows(layout, data.subspan(offset, layout.StoredSize));
+  return {layout, data.subspan(offset, layout.StoredSize)};
 }
 
-TDibImage ReadBmpFile(TStream* stream) {
+TDibImage ReadBmpFile(std::span<const Byte> data) {
+  const TBmpParts parts = ReadBmpParts(data);
+  return TakeRows(parts.Layout, parts.Pixels);
+}
+
+void UnpackPalettedRows32(const TBmpParts& parts, Byte* bits, std::size_t stride) {
+  const TDibLayout& layout = parts.Layout;
+  const int width = layout.Info.Header.biWidth, height = layout.Info.Header.biHeight;
+  const int bitCount = layout.Info.Header.biBitCount;
+  if (bitCount > 8) Invalid();
+  const TDibColor* colors = layout.Info.Colors;
+  const auto row = [&](int y) {
+    return reinterpret_cast<TDibColor*>(bits + static_cast<std::size_t>(y) * stride);
+  };
+  if (IsRunLength(layout)) {
+    // Pixels the runs never reach show the first colour, as index 0 does in the file's own form.
+    for (int y = 0; y < height; ++y) std::fill_n(row(y), width, colors[0]);
+    DecodeRle(layout, parts.Pixels, [&](int x, int y, Byte value) { row(y)[x] = colors[value]; });
+    return;
+  }
+  const std::size_t stored = static_cast<std::size_t>(layout.Info.Stride());
+  for (int y = 0; y < height; ++y) {
+    const Byte* from =
+        parts.Pixels.data() + static_cast<std::size_t>(layout.TopDown ? height - 1 - y : y) * stored;
+    TDibColor* to = row(y);
+    for (int x = 0; x < width; ++x) to[x] = colors[IndexAt(from, bitCount, x)];
+  }
+}
+
+std::vector<Byte> ReadBmpFileBytes(TStream* stream) {
   const Int64 available = stream->Size() - stream->Position();
   // The file header and the largest DIB header with its masks, or the whole stream when shorter.
   const std::size_t probe = static_cast<std::size_t>(
@@ -214,8 +262,10 @@ TDibImage ReadBmpFile(TStream* stream) {
     stream->Seek(total - Int64(probe), soCurrent);
     data.resize(static_cast<std::size_t>(total));
   }
-  return ReadBmpFile(data);
+  return data;
 }
+
+TDibImage ReadBmpFile(TStream* stream) { return ReadBmpFile(ReadBmpFileBytes(stream)); }
 
 void WriteBmpFile(TStream* stream, const TDibInfo& info, const void* bits) {
   TDibInfo out = info;

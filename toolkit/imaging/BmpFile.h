@@ -41,6 +41,21 @@ TDibImage ReadBmpFile(std::span<const Byte> data);
 // Reads exactly one BMP file from the stream's position: no more than the file header and the DIB
 // announce, and never more than the stream holds.
 TDibImage ReadBmpFile(TStream* stream);
+// The bytes of exactly one BMP file from the stream's position, read as ReadBmpFile(TStream*) reads them.
+std::vector<Byte> ReadBmpFileBytes(TStream* stream);
+
+// A BMP file checked whole but for its pixels, which are not yet unpacked.
+struct TBmpParts {
+  TDibLayout Layout;             // with its colour table or masks read
+  std::span<const Byte> Pixels;  // the stored pixels, Layout.StoredSize bytes
+};
+TBmpParts ReadBmpParts(std::span<const Byte> data);
+
+// Unpacks the pixels of a file of 1, 4 or 8 bits a pixel (run-length coded or not) straight into 32-bit
+// rows, bottom row first, `stride` bytes apart at `bits`: each pixel its colour-table entry, the fourth
+// byte 0. The file's own form is never made, so a small run-length file of a large picture costs the
+// 32-bit picture's memory alone. Raises EInvalidGraphic for other files and bad runs.
+void UnpackPalettedRows32(const TBmpParts& parts, Byte* bits, std::size_t stride);
 
 // Writes a BMP file (file header, 40-byte header, table, bottom-up rows) of `info`'s pixels `bits`.
 void WriteBmpFile(TStream* stream, const TDibInfo& info, const void* bits);

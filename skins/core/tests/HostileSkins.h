@@ -1,9 +1,9 @@
 // Small packed skins that ask the loader for far more work than their size, one of each shape found: names
 // that share one standard hash value, border items scanning the corners of a large image, images whose
-// headers declare tens of megapixels, repeated lines, many sections, a long gradient, texts that hold no
-// skin, progressive pictures of many scans, repeated PNG chunks, out-of-range numbers and long names, and
-// two that are cheap to load and were costly to paint: tiles of one pixel, a long chain of parents. The
-// loader's tests load each; the skin-load benchmark times each.
+// headers declare tens of megapixels, run-length bitmaps of 12 megapixels in a few bytes, repeated lines,
+// many sections, a long gradient, texts that hold no skin, progressive pictures of many scans, repeated PNG
+// chunks, out-of-range numbers and long names, and two that are cheap to load and were costly to paint: tiles
+// of one pixel, a long chain of parents. The loader's tests load each; the skin-load benchmark times each.
 #pragma once
 
 #include <zlib.h>
@@ -112,6 +112,27 @@ inline Bytes EmptyRleBmp(int width, int height) {
          Bytes("\0\0\0\0\xFF\xFF\xFF\0", 8) + Bytes("\0\1", 2);
 }
 
+// A run-length coded bitmap of width x height in two colours, RLE4 when `four`, else RLE8: a run on its
+// bottom row, a jump up the picture, a run there and the end, some 90 bytes for any size.
+inline Bytes RunLengthBmp(int width, int height, bool four) {
+  using packed_skin_bytes::Int32;
+  const char one = four ? '\x11' : '\x01';  // colour 1, in both pixels of a byte of RLE4
+  const Bytes runs = Bytes{'\xFF', one, 0, 0, 0, 2, 16, 64, '\xFF', one, 0, 1};
+  const Bytes colors("\0\0\0\0\x40\x80\xC0\0", 8);
+  const int offset = 54 + int(colors.size());
+  return "BM" + Int32(offset + int(runs.size())) + Int32(0) + Int32(offset) + Int32(40) + Int32(width) +
+         Int32(height) + Bytes("\x01\x00", 2) + Bytes(four ? "\x04\x00" : "\x08\x00", 2) +
+         Int32(four ? 2 : 1) + Int32(int(runs.size())) + Int32(0) + Int32(0) + Int32(2) + Int32(0) + colors +
+         runs;
+}
+
+// A skin whose master bitmap is the file `bytes`, one item over its top-left pixel.
+inline Bytes AsMasterBitmap(const Bytes& bytes) {
+  return packed_skin_bytes::Pack(
+      {{"Options.dat", kGlobal + "MASTERBITMAP=MASTER.BMP\r\n[A]\r\nK=@0000,0000,0001,0001,1,0\r\n"},
+       {"MASTER.BMP", bytes}});
+}
+
 // A skin naming the file `name` (`bytes`) by `items` "!" items.
 inline Bytes NamedImage(const std::string& name, const Bytes& bytes, int items) {
   std::string text = kGlobal + "[IMAGES]\r\n";
@@ -131,6 +152,9 @@ struct THostileSkin {
   const char* Name;
   Bytes Packed;
   TOutcome Outcome;
+  // Where not 0, the megabytes the load may add to the process's memory at its peak: the picture the shape
+  // asks for and a little more.
+  int MostMegabytes = 0;
 };
 
 // A skin's text of the most bytes it may have (8 MiB).
@@ -209,6 +233,41 @@ inline Bytes LongParentChain() {
   return packed_skin_bytes::Pack({{"Options.dat", text}, {"MASTER.BMP", SolidBmp(64, 64, 0x40, 0x80, 0xC0)}});
 }
 
+// The extremes of a number a skin file may hold, each read as the key's value.
+inline std::vector<std::string> ExtremeValues() {
+  return {"-2147483648",          "-4000",      "-1",         "0",    "1",
+          "2147483647",           "4294967296", "0x7FFFFFFF", "word", "",
+          std::string(60000, '9')};
+}
+
+// The sections a form and its controls paint with, one for each extreme, so that a form shown with the
+// skin paints every value.
+inline const char* const kPaintedSections[] = {"FORM",        "FORMTITLE",  "CAPTION", "TITLEBUTTON",
+                                               "BUTTON",      "CHECKBOX",   "PANEL",   "EDIT",
+                                               "SPEEDBUTTON", "TOOLBUTTON", "MAINMENU"};
+
+// The sections of a text giving `key` each extreme: a painted section of its own per value (two states,
+// so that hot keys are read), the key 500 times in one section, and a chain of 64 parents the last of which
+// holds the largest number.
+inline std::string SectionsWithExtremes(const std::string& key) {
+  std::string text;
+  const std::vector<std::string> values = ExtremeValues();
+  static_assert(std::size(kPaintedSections) == 11);
+  for (size_t i = 0; i < values.size(); ++i)
+    text += "[" + std::string(kPaintedSections[i]) + "]\r\n" + key + "=" + values[i] + "\r\nSTATES=2\r\n";
+  text += "[REPEATED]\r\n";
+  for (int i = 0; i < 500; ++i) text += key + "=" + std::to_string(-4000 * i) + "\r\n";
+  text += "[P0]\r\n" + key + "=2147483647\r\nSTATES=2\r\n";
+  for (int i = 1; i < 64; ++i)
+    text += "[P" + std::to_string(i) + "]\r\nPARENTCLASS=P" + std::to_string(i - 1) + "\r\n";
+  return text;
+}
+
+// A skin text giving the skin-wide key `key` the value `value`.
+inline std::string GlobalWithExtreme(const std::string& key, const std::string& value) {
+  return kGlobal + key + "=" + value + "\r\n[A]\r\nCOLOR=1\r\n";
+}
+
 // Every shape, cheapest first.
 inline std::vector<THostileSkin> All() {
   const std::string gradientHead = kGlobal + "[A]\r\nGRADIENTPERCENT=50\r\nGRADIENTDATA=";
@@ -239,6 +298,10 @@ inline std::vector<THostileSkin> All() {
        Text(Repeated(kGlobal, "; " + std::string(60, 'c') + "\r\n", kMostTextBytes)), Loads},
       {"a 30-megapixel PNG named by one item", NamedImage("HUGE.PNG", BlackPng(6000, 5000), 1), Fails},
       {"a PNG of 12 megapixels named by one item", NamedImage("HUGE.PNG", BlackPng(4000, 3000), 1), Loads},
+      // 48 MB of 32-bit pixels: the file's own form decoded first, then converted, peaked at 124 MB.
+      {"a 4000x3000 RLE8 bitmap named by one item", NamedImage("RLE.BMP", RunLengthBmp(4000, 3000, false), 1),
+       Loads, 60},
+      {"a 4000x3000 RLE4 master bitmap", AsMasterBitmap(RunLengthBmp(4000, 3000, true)), Loads, 60},
       {"a 4600x4600 master bitmap", MasterOnly(4600, 0), Fails},
       {"a 2048x2048 master bitmap beside 3 MiB of another entry", MasterOnly(2048, 3 << 20), Loads},
       {"a progressive 2000x2000 grey JPEG of 1,000 scans",

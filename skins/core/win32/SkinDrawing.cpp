@@ -7,6 +7,7 @@
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Color.h"
 #include "toolkit/graphics/Font.h"
+#include "toolkit/graphics/JPEGImage.h"
 #include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
@@ -64,10 +65,24 @@ void DrawDottedRect(TCanvas* canvas, const TRect& r, TColor color2, TColor color
     }
 }
 
+namespace {
+
+// The bitmap a picture draws from: a bitmap itself, a JPEG picture its decoded image (drawn as it is, so
+// tiled it shows the same pixels); nil for other kinds.
+TBitmap* PictureBitmap(TGraphic* picture) {
+  if (auto* bitmap = dynamic_cast<TBitmap*>(picture)) return bitmap;
+  if (auto* jpeg = dynamic_cast<TJPEGImage*>(picture)) return jpeg->Bitmap();
+  return nullptr;
+}
+
+}  // namespace
+
 void TileBitmap(TCanvas* canvas, const TRect& r, TGraphic* picture) {
   if (!picture || picture->Empty() || picture->Width() <= 0 || picture->Height() <= 0) return;
   HDC dc = canvas->Handle();
-  auto* bitmap = dynamic_cast<TBitmap*>(picture);
+  // A small tile is widened before it is laid, whatever kind of picture holds it: a 1 x 1 JPEG pattern
+  // drawn a tile at a time cost a draw a pixel.
+  TBitmap* bitmap = PictureBitmap(picture);
   const int saved = SaveDC(dc);
   ScopeGuard restore([&] { RestoreDC(dc, saved); });
   IntersectClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
@@ -81,7 +96,10 @@ void TileBitmap(TCanvas* canvas, const TRect& r, TGraphic* picture) {
     return;
   }
   for (int y = r.Top; y < r.Bottom; y += picture->Height())
-    for (int x = r.Left; x < r.Right; x += picture->Width()) canvas->Draw(x, y, picture);
+    for (int x = r.Left; x < r.Right; x += picture->Width()) {
+      CountTileCopy();
+      canvas->Draw(x, y, picture);
+    }
 }
 
 void ExcludeGraphicChildren(HDC dc, TWinControl* control, int x, int y) {

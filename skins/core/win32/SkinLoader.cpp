@@ -40,9 +40,10 @@ struct TImageFile {
   WideString Path;
 
   explicit operator bool() const { return Entry || !Path.empty(); }
-  // Decodes the file into `graphic` once the pixels its header declares fit the skin's budget beside the
-  // `pixels` counted already.
-  void LoadInto(TGraphic* graphic, Int64 pixels) const {
+  // Hands the file's stream to `decode` once the pixels its header declares fit the skin's budget beside
+  // the `pixels` counted already.
+  template <class Decoder>
+  void Decode(Int64 pixels, Decoder decode) const {
     TMemoryStream file;
     if (!Entry) file.LoadFromFile(Path);
     TMemoryStream* bytes = Entry ? Entry : &file;
@@ -50,7 +51,10 @@ struct TImageFile {
         DeclaredImagePixels({static_cast<const Byte*>(bytes->Memory()), static_cast<size_t>(bytes->Size())});
     if (declared > MaxSkinPixels - pixels) throw ESkinLoadError(STooManyPixels);
     bytes->SetPosition(0);
-    graphic->LoadFromStream(bytes);
+    decode(bytes);
+  }
+  void LoadInto(TGraphic* graphic, Int64 pixels) const {
+    Decode(pixels, [&](TStream* stream) { graphic->LoadFromStream(stream); });
   }
 };
 
@@ -72,22 +76,29 @@ void CountPixels(TGraphic* graphic, Int64& pixels) {
   if (pixels > MaxSkinPixels) throw ESkinLoadError(STooManyPixels);
 }
 
+// A picture without alpha made opaque but for its fuchsia key pixels.
+void MakeOpaque(TBitmap* bmp) { SetRectAlpha(bmp, TRect{0, 0, bmp->Width(), bmp->Height()}, 255, clFuchsia); }
+
 // A picture without alpha made 32-bit and opaque but for its fuchsia key pixels.
 void MakeOpaque32(TBitmap* bmp) {
   if (bmp->PixelFormat() == pf32bit) return;
   bmp->SetPixelFormat(pf32bit);
-  SetRectAlpha(bmp, TRect{0, 0, bmp->Width(), bmp->Height()}, 255, clFuchsia);
+  MakeOpaque(bmp);
+}
+
+// A bitmap file decoded straight into 32 bits, counted, and made opaque as MakeOpaque32 does: a paletted
+// picture converted after its decode held its own form, the 32-bit one and a copy made by the conversion
+// at once.
+void LoadBitmap32(const TImageFile& file, TBitmap* bmp, Int64& pixels) {
+  TPixelFormat stored = pf32bit;
+  file.Decode(pixels, [&](TStream* stream) { stored = bmp->LoadFromStream32(stream); });
+  CountPixels(bmp, pixels);
+  if (stored != pf32bit) MakeOpaque(bmp);
 }
 
 bool IsPngName(std::string_view name) {
   const AnsiString upper = UpperCase(name);
   return upper.size() >= 4 && upper.ends_with(".PNG");
-}
-
-// A ".PNG" name decodes with its alpha; anything else is a bitmap file.
-TOwned<TBitmap> NewImageFor(std::string_view name) {
-  if (IsPngName(name)) return Own<TBitmap>(Create<TPNGGraphic>());
-  return Own(Create<TBitmap>());
 }
 
 // Skins up to this version draw PNG images as they are stored, only cleared of transparent white; later
@@ -99,11 +110,17 @@ TOwned<TBitmap> ReadItemImage(const TSkinImageSource& images, const TSkinImageVa
                               Int64& pixels) {
   const TImageFile file = FindImage(images, value.FileName, value.FromCommonSections);
   if (!file) return nullptr;
-  TOwned<TBitmap> bmp = NewImageFor(value.FileName);
+  // A ".PNG" name decodes with its alpha; anything else is a bitmap file.
+  if (!IsPngName(value.FileName)) {
+    TOwned<TBitmap> bmp = Own(Create<TBitmap>());
+    LoadBitmap32(file, bmp.get(), pixels);
+    return bmp;
+  }
+  TOwned<TBitmap> bmp = Own<TBitmap>(Create<TPNGGraphic>());
   file.LoadInto(bmp.get(), pixels);
   if (bmp->Width() <= 0 || bmp->Height() <= 0) return nullptr;
   CountPixels(bmp.get(), pixels);
-  const bool png = IsPngName(value.FileName) && bmp->PixelFormat() == pf32bit;
+  const bool png = bmp->PixelFormat() == pf32bit;
   MakeOpaque32(bmp.get());
   if (png && version <= kLastStraightAlphaVersion)
     ClearTransparentWhitePixels(bmp.get());
@@ -120,9 +137,7 @@ void LoadMasterBitmap(TsSkinManager* manager, const TSkinText& text, const TSkin
   TOwned<TBitmap> master = Own(Create<TBitmap>());
   if (const TImageFile file =
           text.MasterBitmap.empty() ? TImageFile{} : FindImage(images, text.MasterBitmap, false)) {
-    file.LoadInto(master.get(), pixels);
-    CountPixels(master.get(), pixels);
-    MakeOpaque32(master.get());
+    LoadBitmap32(file, master.get(), pixels);
   }
   master->SetTransparent(true);
   master->SetTransparentColor(clFuchsia);

@@ -64,7 +64,10 @@ void BlurBitmap8(TBitmap* bmp, double radius) {
 void DrawTextGlow(TBitmap* bmp, const WideString& text, const TRect& r, TOwned<TBitmap>& maskCache,
                   TColor color, int glowSize, int flags, UINT format, const TRect* clip) {
   if (!bmp || text.empty()) return;
-  const int margin = std::max(glowSize, 0) + kGlowMaskMargin;
+  // The blur reaches no further than its kernel's taps: a margin past them, as a glow size of 255 asked,
+  // only blurred white, a mask of several times the pixels at each render.
+  const int spread = glowSize > 0 ? std::min(glowSize, MakeGaussianKernel(glowSize).Size) : 0;
+  const int margin = spread + kGlowMaskMargin;
   const int w = r.Right - r.Left, h = r.Bottom - r.Top;
   if (w <= 0 || h <= 0) return;
   const TRect maskRect{r.Left + 1 - margin, r.Top + 1 - margin, r.Right + 1 + margin, r.Bottom + 1 + margin};

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 
 #include "toolkit/imaging/BmpFile.h"
@@ -26,6 +27,24 @@ void Fill(TMemoryStream& stream, std::span<const Byte> bytes) {
   stream.SetPosition(0);
 }
 
+// A paletted file's pixels unpacked straight into 32 bits are the colours of the indexes it reads as stored.
+void UnpackAs32(std::span<const Byte> bytes, const TDibImage& image) {
+  const TDibHeader& h = image.Info.Header;
+  const int bits = h.biBitCount;
+  if (bits > 8 || Int64{h.biWidth} * h.biHeight > (1 << 22)) return;
+  const std::size_t stride = std::size_t(h.biWidth) * 4;
+  std::vector<Byte> rows(stride * std::size_t(h.biHeight));
+  UnpackPalettedRows32(ReadBmpParts(bytes), rows.data(), stride);
+  const std::size_t stored = std::size_t(image.Info.Stride());
+  for (int y = 0; y < h.biHeight; ++y)
+    for (int x = 0; x < h.biWidth; ++x) {
+      const std::size_t bit = std::size_t(x) * std::size_t(bits);
+      const int index = (image.Bits[y * stored + bit / 8] >> (8 - bits - int(bit % 8))) & ((1 << bits) - 1);
+      if (std::memcmp(&rows[y * stride + std::size_t(x) * 4], &image.Info.Colors[index], 4) != 0)
+        std::abort();
+    }
+}
+
 void ReadBmp(std::span<const Byte> bytes) {
   bool fromBytes = true;
   TDibImage image;
@@ -34,6 +53,7 @@ void ReadBmp(std::span<const Byte> bytes) {
   } catch (const Exception&) {
     fromBytes = false;
   }
+  if (fromBytes) UnpackAs32(bytes, image);
   TMemoryStream stream;
   Fill(stream, bytes);
   try {

@@ -78,28 +78,31 @@ TEST(Bitmap, AlphaOfA32BitFileSurvivesLoading) {
   EXPECT_EQ(top[4 + 3], 255);  // its neighbour opaque
 }
 
-TEST(Bitmap, TopDownFileLoadsTheRightWayUp) {
-  // The 24-bit fixture turned into a top-down file: negative height, rows reversed.
-  std::vector<Byte> bytes = ReadFile(Fixture("pattern24.bmp"));
+// A fixture turned into a top-down file: negative height, rows reversed.
+std::vector<Byte> TopDownFixture(const char* file, int bitsPerPixel) {
+  std::vector<Byte> bytes = ReadFile(Fixture(file));
   Longint height;
   std::memcpy(&height, &bytes[22], 4);
   const Longint negative = -height;
   std::memcpy(&bytes[22], &negative, 4);
   Cardinal offset;
   std::memcpy(&offset, &bytes[10], 4);
-  const size_t stride = (kPatternWidth * 3 + 3) & ~3;
+  const size_t stride = (kPatternWidth * bitsPerPixel / 8 + 3) & ~3;
   std::vector<Byte> rows(bytes.begin() + offset, bytes.end());
   for (int y = 0; y < height; ++y)
     std::memcpy(&bytes[offset + y * stride], &rows[(height - 1 - y) * stride], stride);
+  return bytes;
+}
 
+TEST(Bitmap, TopDownFileLoadsTheRightWayUp) {
   TBitmap bitmap;
-  LoadBytes(bitmap, bytes);
+  LoadBytes(bitmap, TopDownFixture("pattern24.bmp", 24));
   ExpectPattern(bitmap, 8);
 }
 
-TEST(Bitmap, FourBitRunLengthEncodingDecodes) {
-  // 4 x 2, bottom row first: a run of four pixels alternating 1 and 2; then an absolute run 3, 4, 5 and a
-  // delta that leaves the last pixel at 0.
+// A 4 x 2 RLE4 file, bottom row first: a run of four pixels alternating 1 and 2; then an absolute run 3,
+// 4, 5 and a delta that leaves the last pixel at 0.
+std::vector<Byte> FourBitRunLengthFile() {
   const Byte rle[] = {4, 0x12, 0, 0, 0, 3, 0x34, 0x50, 0, 1};
   std::vector<Byte> file(14 + 40 + 16 * 4);
   file[0] = 'B', file[1] = 'M';
@@ -115,13 +118,55 @@ TEST(Bitmap, FourBitRunLengthEncodingDecodes) {
     file[54 + 4 * i] = ColorBlue(c), file[55 + 4 * i] = ColorGreen(c), file[56 + 4 * i] = ColorRed(c);
   }
   file.insert(file.end(), std::begin(rle), std::end(rle));
-  TBitmap bitmap;
-  LoadBytes(bitmap, file);
-  const int bottom[] = {1, 2, 1, 2}, top[] = {3, 4, 5, 0};
-  for (int x = 0; x < 4; ++x) {
-    EXPECT_EQ(bitmap.Canvas()->Pixel(x, 1), PatternColor(bottom[x])) << x;
-    EXPECT_EQ(bitmap.Canvas()->Pixel(x, 0), PatternColor(top[x])) << x;
+  return file;
+}
+
+TEST(Bitmap, FourBitRunLengthEncodingDecodes) {
+  for (bool as32 : {false, true}) {
+    SCOPED_TRACE(as32 ? "into 32 bits" : "as stored");
+    TBitmap bitmap;
+    TMemoryStream stream;
+    const std::vector<Byte> file = FourBitRunLengthFile();
+    stream.WriteBuffer(file.data(), static_cast<Longint>(file.size()));
+    stream.SetPosition(0);
+    if (as32)
+      EXPECT_EQ(bitmap.LoadFromStream32(&stream), pf4bit);
+    else
+      bitmap.LoadFromStream(&stream);
+    const int bottom[] = {1, 2, 1, 2}, top[] = {3, 4, 5, 0};
+    for (int x = 0; x < 4; ++x) {
+      EXPECT_EQ(bitmap.Canvas()->Pixel(x, 1), PatternColor(bottom[x])) << x;
+      EXPECT_EQ(bitmap.Canvas()->Pixel(x, 0), PatternColor(top[x])) << x;
+    }
   }
+}
+
+// Read into 32 bits, each file shows the pixels it shows as stored, its paletted or run-length rows going
+// through the colour table straight into the 32-bit image; the fourth byte is a 32-bit file's own alpha and
+// 0 in any other, as a conversion leaves it.
+TEST(Bitmap, EveryFileLoadedInto32BitsShowsItsPixels) {
+  struct Row {
+    const char* name;
+    std::vector<Byte> file;
+    int colors;
+    TPixelFormat stored;
+  };
+  std::vector<Row> rows;
+  for (const FixtureRow& f : kFixtures)
+    rows.push_back({f.name, ReadFile(Fixture(f.file)), f.colors, f.format});
+  rows.push_back({"8 bits top-down", TopDownFixture("pattern8.bmp", 8), 24, pf8bit});
+  testsupport::ForEachRow(rows, [](const Row& row) {
+    TMemoryStream stream;
+    stream.WriteBuffer(row.file.data(), static_cast<Longint>(row.file.size()));
+    stream.SetPosition(0);
+    TBitmap bitmap;
+    EXPECT_EQ(bitmap.LoadFromStream32(&stream), row.stored);
+    EXPECT_EQ(stream.Position(), stream.Size());
+    EXPECT_EQ(bitmap.PixelFormat(), pf32bit);
+    ExpectPattern(bitmap, row.colors);
+    const auto* top = static_cast<const Byte*>(bitmap.ScanLine(0));
+    EXPECT_EQ(top[3], row.stored == pf32bit ? 128 : 0);
+  });
 }
 
 TEST(Bitmap, SavedFileLoadsBackEqual) {

@@ -4,17 +4,13 @@
 // fail alike; packed skins load from paths outside the ANSI code page.
 #include <gtest/gtest.h>
 
-// clang-format off
-#include "toolkit/platform/win32/Win32.h"
-#include <psapi.h>
-// clang-format on
-
 #include <filesystem>
 #include <fstream>
 
 #include "skins/core/SkinNameMap.h"
 #include "skins/core/SkinSections.h"
 #include "skins/core/tests/HostileSkins.h"
+#include "skins/core/tests/win32/ProcessUse.h"
 #include "skins/core/tests/win32/SkinMessages.h"
 #include "skins/core/tests/win32/TestSkinFolder.h"
 #include "skins/core/win32/BackgroundInfo.h"
@@ -31,8 +27,12 @@ namespace tk {
 namespace {
 
 using skintests::GeneratedSkins;
+using skintests::kMostCpuSeconds;
+using skintests::kMostLoadBytes;
 using skintests::RecordMessageBox;
 using skintests::shownError;
+using skintests::TProcessUse;
+using skintests::TWorkingSetPeak;
 
 // A manager that loads with the real loader from a skin directory of its own, holding the generated
 // packed skin as "TestSkin".
@@ -62,12 +62,16 @@ struct THostileFixture {
     return folder.empty() ? temp.Dir() : temp.Dir() / folder;
   }
 
-  // Loads the packed skin `bytes` as `name` over the test skin.
-  void LoadPacked(const std::u16string& name, const packed_skin_bytes::Bytes& bytes) {
+  // Writes the packed skin `bytes` as `name`, and puts the test skin back in use for it to load over.
+  void PreparePacked(const std::u16string& name, const packed_skin_bytes::Bytes& bytes) {
     std::ofstream(temp.Dir() / (name + u".asz"), std::ios::binary | std::ios::trunc) << bytes;
     shownError.clear();
     manager->SetSkinName(u"TestSkin");
     ASSERT_EQ(manager->SkinName(), u"TestSkin");
+  }
+  // Loads the packed skin `bytes` as `name` over the test skin.
+  void LoadPacked(const std::u16string& name, const packed_skin_bytes::Bytes& bytes) {
+    PreparePacked(name, bytes);
     manager->SetSkinName(name);
   }
   void ExpectTheTestSkinStayed() {
@@ -79,26 +83,6 @@ struct THostileFixture {
   }
 };
 
-// The processor time and the peak working set of this process so far.
-struct TProcessUse {
-  double CpuSeconds;
-  Int64 PeakBytes, Bytes;
-  static TProcessUse Now() {
-    FILETIME created, exited, kernel, user;
-    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-    const auto ticks = [](const FILETIME& t) { return (Int64{t.dwHighDateTime} << 32) | t.dwLowDateTime; };
-    PROCESS_MEMORY_COUNTERS memory{};
-    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
-    return {double(ticks(kernel) + ticks(user)) / 1e7, Int64(memory.PeakWorkingSetSize),
-            Int64(memory.WorkingSetSize)};
-  }
-};
-
-// The loads' bound of processor time: twice the goal of 1 s, which the benchmark's rows hold, so that a
-// test build on a loaded machine does not fail a load that is within it; the faults it guards against cost
-// ten to a hundred times the goal.
-constexpr double kMostCpuSeconds = 2.0;
-
 // Linear work for the largest of the shapes (16,384 names): a few comparisons each. The standard hash
 // compared them pairwise, some 10^7 to 10^8 times.
 constexpr Int64 kMostComparisons = 200000;
@@ -108,15 +92,22 @@ TEST(HostileSkinFiles, EachLoadsWithinBoundsOrFailsWithTheLoadersError) {
   THostileFixture f;
   for (const hostile_skins::THostileSkin& skin : hostile_skins::All()) {
     SCOPED_TRACE(skin.Name);
+    f.PreparePacked(u"Hostile", skin.Packed);
     const Int64 before = SkinNameComparisons;
     const TProcessUse use = TProcessUse::Now();
-    f.LoadPacked(u"Hostile", skin.Packed);
+    TWorkingSetPeak peak;
+    f.manager->SetSkinName(u"Hostile");
     const TProcessUse after = TProcessUse::Now();
     EXPECT_LE(SkinNameComparisons - before, kMostComparisons);
-    // The goal, the load of the test skin before it counted in: 1 s of processor time (kMostCpuSeconds
-    // here) and 100 MB.
+    // The goal: 1 s of processor time (kMostCpuSeconds here) and 100 MB, or the shape's own bound, at the
+    // load's peak, sampled while it runs, over the memory before it.
     EXPECT_LE(after.CpuSeconds - use.CpuSeconds, kMostCpuSeconds);
-    EXPECT_LE(after.PeakBytes, std::max(use.PeakBytes, use.Bytes + (Int64{100} << 20)));
+    const Int64 mostBytes = skin.MostMegabytes ? Int64{skin.MostMegabytes} << 20 : kMostLoadBytes;
+    EXPECT_LE(peak.Bytes() - use.Bytes, mostBytes)
+        << (peak.Bytes() >> 20) << " MB at the peak over " << (use.Bytes >> 20) << " MB";
+    // What the samples may miss, the process's peak tells while no earlier stretch went higher.
+    EXPECT_TRUE(after.PeakWithin(use, mostBytes))
+        << (after.PeakBytes >> 20) << " MB peak over " << (use.Bytes >> 20) << " MB";
     if (skin.Outcome == hostile_skins::TOutcome::Fails) {
       f.ExpectTheTestSkinStayed();
       continue;
@@ -144,7 +135,8 @@ TEST(HostileSkinFiles, KeptTitleButtonsOverALargeMasterBitmapRecolourWithinBound
   const TProcessUse after = TProcessUse::Now();
   ASSERT_EQ(f.manager->SkinName(), u"Kept") << WideToAnsi(shownError);
   EXPECT_LE(after.CpuSeconds - before.CpuSeconds, kMostCpuSeconds);
-  EXPECT_LE(after.PeakBytes, std::max(before.PeakBytes, before.Bytes + (Int64{100} << 20)));
+  EXPECT_TRUE(after.PeakWithin(before, kMostLoadBytes))
+      << (after.PeakBytes >> 20) << " MB peak over " << (before.Bytes >> 20) << " MB";
   // The buttons kept their colours: the master bitmap's pixels are as the file gave them.
   EXPECT_EQ(ReadPixel32(f.manager->MasterBitmap(), 1000, 1000) & 0xFFFFFF, 0xC08040u);
 }
@@ -194,29 +186,6 @@ TEST(HostileSkinFiles, APaintAtTheFootOfALongParentChainHashesNoMoreNamesThanOne
   EXPECT_LE(hashedByPaint(hostile_skins::ChainName("C", 64)), oneParent);
 }
 
-// The extremes of a number a skin file may hold, each read as the key's value.
-std::vector<std::string> ExtremeValues() {
-  return {"-2147483648",          "-4000",      "-1",         "0",    "1",
-          "2147483647",           "4294967296", "0x7FFFFFFF", "word", "",
-          std::string(60000, '9')};
-}
-
-// The sections of a text giving `key` each extreme: a section of its own per value (two states, so that
-// hot keys are read), the key 500 times in one section, and a chain of 64 parents the last of which holds
-// the largest number.
-std::string SectionsWithExtremes(const std::string& key) {
-  std::string text;
-  const std::vector<std::string> values = ExtremeValues();
-  for (size_t i = 0; i < values.size(); ++i)
-    text += "[X" + std::to_string(i) + "]\r\n" + key + "=" + values[i] + "\r\nSTATES=2\r\n";
-  text += "[REPEATED]\r\n";
-  for (int i = 0; i < 500; ++i) text += key + "=" + std::to_string(-4000 * i) + "\r\n";
-  text += "[P0]\r\n" + key + "=2147483647\r\nSTATES=2\r\n";
-  for (int i = 1; i < 64; ++i)
-    text += "[P" + std::to_string(i) + "]\r\nPARENTCLASS=P" + std::to_string(i - 1) + "\r\n";
-  return text;
-}
-
 // Every number key of the loader's tables, at each of its extremes, in skins of under 100 KB loaded by the
 // real loader: each within 1 s of processor time and 100 MB, loading with the key within its range in every
 // section and in the skin-wide values, or failing with the loader's error. A key added to a table is tested
@@ -235,7 +204,8 @@ TEST(HostileSkinFiles, EveryKeyAtItsExtremesLoadsWithinItsRangeOrFailsWithTheLoa
     f.manager->SetSkinName(name);
     const TProcessUse after = TProcessUse::Now();
     EXPECT_LE(after.CpuSeconds - before.CpuSeconds, kMostCpuSeconds);
-    EXPECT_LE(after.PeakBytes, std::max(before.PeakBytes, before.Bytes + (Int64{100} << 20)));
+    EXPECT_TRUE(after.PeakWithin(before, kMostLoadBytes))
+        << (after.PeakBytes >> 20) << " MB peak over " << (before.Bytes >> 20) << " MB";
     if (f.manager->SkinName() == name)
       checkLoaded();
     else
@@ -243,7 +213,7 @@ TEST(HostileSkinFiles, EveryKeyAtItsExtremesLoadsWithinItsRangeOrFailsWithTheLoa
   };
   for (const TSectionKey& k : SectionKeyTable()) {
     SCOPED_TRACE(k.Key);
-    load(hostile_skins::kGlobal + SectionsWithExtremes(k.Key), [&] {
+    load(hostile_skins::kGlobal + hostile_skins::SectionsWithExtremes(k.Key), [&] {
       if (k.Kind != TSectionKeyKind::Integer) return;
       for (const TsGeneralData& d : f.manager->Model().GeneralData()) {
         EXPECT_GE(k.GetInt(d), k.Range.Min) << d.SectionName;
@@ -252,9 +222,9 @@ TEST(HostileSkinFiles, EveryKeyAtItsExtremesLoadsWithinItsRangeOrFailsWithTheLoa
     });
   }
   for (const TGlobalKey& k : GlobalKeyTable())
-    for (const std::string& value : ExtremeValues()) {
+    for (const std::string& value : hostile_skins::ExtremeValues()) {
       SCOPED_TRACE(std::string(k.Key) + "=" + value.substr(0, 20));
-      load(hostile_skins::kGlobal + k.Key + "=" + value + "\r\n[A]\r\nCOLOR=1\r\n", [&] {
+      load(hostile_skins::GlobalWithExtreme(k.Key, value), [&] {
         const Longint v = f.manager->CommonSkinData().*k.Field;
         EXPECT_GE(v, k.Range.Min);
         EXPECT_LE(v, k.Range.Max);

@@ -17,6 +17,8 @@
 #include "tests/support/Table.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/Font.h"
+#include "toolkit/graphics/JPEGImage.h"
+#include "toolkit/rtl/MemoryStream.h"
 
 namespace tk::maskpainting {
 namespace {
@@ -239,33 +241,83 @@ TEST_F(MaskPainting, SmallTilesFillALargeRectangleWithCopiesBoundedByItsArea) {
     }
 }
 
+// The rectangle small patterns are tiled over, and the copies that may cost.
+constexpr int kPatternAreaWidth = 403, kPatternAreaHeight = 301;
+constexpr Int64 kMostPatternCopies =
+    2 * Int64{kPatternAreaWidth} * kPatternAreaHeight / (kMinTileSide * kMinTileSide) + 100;
+
 // The same for a pattern item's image tiled over all of a rectangle, in whole tiles only, and along its top.
 TEST_F(MaskPainting, SmallPatternTilesFillALargeRectangleWithCopiesBoundedByItsArea) {
-  constexpr int kWidth = 403, kHeight = 301;
-  constexpr Int64 kMostCopies = 2 * Int64{kWidth} * kHeight / (kMinTileSide * kMinTileSide) + 100;
   const struct {
     const char* name;
     TsPatternMode mode;
     int w, h;
     int coveredW, coveredH;  // from the top-left
   } rows[] = {
-      {"1 x 1 tiled", TsPatternMode::Tile, 1, 1, kWidth, kHeight},
-      {"3 x 2 tiled", TsPatternMode::Tile, 3, 2, kWidth, kHeight},
+      {"1 x 1 tiled", TsPatternMode::Tile, 1, 1, kPatternAreaWidth, kPatternAreaHeight},
+      {"3 x 2 tiled", TsPatternMode::Tile, 3, 2, kPatternAreaWidth, kPatternAreaHeight},
       {"3 x 2 in whole tiles", TsPatternMode::WholeTiles, 3, 2, 402, 300},
-      {"3 x 2 along the top", TsPatternMode::TileTopRow, 3, 2, kWidth, 2},
+      {"3 x 2 along the top", TsPatternMode::TileTopRow, 3, 2, kPatternAreaWidth, 2},
   };
   testsupport::ForEachRow(rows, [&](const auto& row) {
     TTestItem item(Manager.get(), 1, row.w, row.h, {}, false);
-    auto bmp = Canvas32(kWidth, kHeight);
-    TRect r{0, 0, kWidth, kHeight};
+    auto bmp = Canvas32(kPatternAreaWidth, kPatternAreaHeight);
+    TRect r{0, 0, kPatternAreaWidth, kPatternAreaHeight};
     const Int64 before = SkinTileCopies;
     PaintPattern(bmp->Canvas(), r, nullptr, int(row.mode), &item.Mask);
-    EXPECT_LE(SkinTileCopies - before, kMostCopies);
+    EXPECT_LE(SkinTileCopies - before, kMostPatternCopies);
     int wrong = 0;
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < kPatternAreaHeight; ++y)
+      for (int x = 0; x < kPatternAreaWidth; ++x) {
         const bool covered = x < row.coveredW && y < row.coveredH;
         const Cardinal shown = covered ? RgbOf(ItemPixel(0, x % row.w, y % row.h)) : RgbOf(kBehind);
+        if (Rgb(bmp.get(), x, y) != shown && ++wrong <= 3)
+          ADD_FAILURE() << x << "," << y << ": " << std::hex << Rgb(bmp.get(), x, y) << " for " << shown;
+      }
+    EXPECT_EQ(wrong, 0);
+  });
+}
+
+// A small pattern picture, of each kind a skin keeps one in (a texture's bitmap, a pattern's JPEG), tiled
+// over a large rectangle: every pixel shows the picture's pixel from the rectangle's top-left, at a few
+// copies per 32 x 32 pixels painted. A JPEG was drawn once a tile: a 1 x 1 picture, once a pixel.
+TEST_F(MaskPainting, SmallPatternPicturesOfEveryKindFillALargeRectangleWithCopiesBoundedByItsArea) {
+  const struct {
+    const char* name;
+    bool jpeg;
+    int w, h;
+  } rows[] = {{"1 x 1 bitmap", false, 1, 1},
+              {"3 x 2 bitmap", false, 3, 2},
+              {"1 x 1 JPEG", true, 1, 1},
+              {"3 x 2 JPEG", true, 3, 2}};
+  testsupport::ForEachRow(rows, [&](const auto& row) {
+    TTestItem item(Manager.get(), 1, row.w, row.h, {}, false);
+    TOwned<TGraphic> picture;
+    if (row.jpeg) {
+      // Compressed and read back, as a skin's JPEG file is.
+      TJPEGImage compressed;
+      compressed.Assign(item.Image.get());
+      TMemoryStream file;
+      compressed.SaveToStream(&file);
+      file.SetPosition(0);
+      picture = Own<TGraphic>(Create<TJPEGImage>());
+      picture->LoadFromStream(&file);
+    } else {
+      picture = Own<TGraphic>(Create<TBitmap>());
+      picture->Assign(item.Image.get());
+    }
+    // The picture's pixels as it draws itself.
+    auto alone = Canvas32(row.w, row.h);
+    alone->Canvas()->Draw(0, 0, picture.get());
+    auto bmp = Canvas32(kPatternAreaWidth, kPatternAreaHeight);
+    TRect r{0, 0, kPatternAreaWidth, kPatternAreaHeight};
+    const Int64 before = SkinTileCopies;
+    PaintPattern(bmp->Canvas(), r, picture.get(), 0, nullptr);
+    EXPECT_LE(SkinTileCopies - before, kMostPatternCopies);
+    int wrong = 0;
+    for (int y = 0; y < kPatternAreaHeight; ++y)
+      for (int x = 0; x < kPatternAreaWidth; ++x) {
+        const Cardinal shown = Rgb(alone.get(), x % row.w, y % row.h);
         if (Rgb(bmp.get(), x, y) != shown && ++wrong <= 3)
           ADD_FAILURE() << x << "," << y << ": " << std::hex << Rgb(bmp.get(), x, y) << " for " << shown;
       }

@@ -50,15 +50,20 @@ TEST(TextGlow, TheMaskHasItsMarginAndTheBitmapChangesExactlyUnderItsInk) {
   struct TRow {
     const char* name;
     int glowSize;
+    int margin;
   };
-  const TRow rows[] = {{"no glow: the text's own shape in a 4-pixel margin", 0}, {"a glow of 3", 3}};
+  // A glow of 255 takes a margin as far as the blur's kernel reaches (100 taps each side), not 255 pixels:
+  // that made a mask of five times the pixels to blur, at every render.
+  const TRow rows[] = {{"no glow: the text's own shape in a 4-pixel margin", 0, kMargin},
+                       {"a glow of 3", 3, 3 + kMargin},
+                       {"a glow of 255", 255, 100 + kMargin}};
   testsupport::ForEachRow(rows, [&](const TRow& row) {
     auto bmp = WhiteBitmap();
     TOwned<TBitmap> mask;
     DrawTextGlow(bmp.get(), u"Wg", r, mask, clRed, row.glowSize, kGlowAllSides, kFormat);
     ASSERT_TRUE(mask);
     EXPECT_EQ(mask->PixelFormat(), pf8bit);
-    const int margin = row.glowSize + kMargin;
+    const int margin = row.margin;
     ASSERT_EQ(mask->Width(), r.Right - r.Left + 2 * margin);
     ASSERT_EQ(mask->Height(), r.Bottom - r.Top + 2 * margin);
     const TMaskInk ink = InkOf(mask.get());
@@ -73,6 +78,12 @@ TEST(TextGlow, TheMaskHasItsMarginAndTheBitmapChangesExactlyUnderItsInk) {
     if (row.glowSize == 0) {
       EXPECT_GE(ink.Bounds.Left, kMargin - 1);
       EXPECT_GE(ink.Bounds.Top, kMargin - 1);
+    }
+    if (row.glowSize == 255) {  // the blur's whole reach is inside the mask: a white ring is left
+      EXPECT_GE(ink.Bounds.Left, 1);
+      EXPECT_GE(ink.Bounds.Top, 1);
+      EXPECT_LE(ink.Bounds.Right, mask->Width() - 1);
+      EXPECT_LE(ink.Bounds.Bottom, mask->Height() - 1);
     }
     // The mask lies one pixel right of and below the text, `margin` beyond it; the bitmap changes where
     // and only where its bytes are below 255.
