@@ -11,7 +11,7 @@ namespace {
 enum class TParams {
   Any,         // values, window handles looked up, or a record the system copies and that holds no pointer
   NoLParam,    // lParam would be a callback (a timer's procedure)
-  NoPointers,  // both would be addresses the control writes to
+  NoPointers,  // both would be addresses the control writes to, or handles of this process
   TopLevel,    // at a child window, it would destroy a control of a form (WM_CLOSE)
 };
 
@@ -30,7 +30,7 @@ constexpr TAdmitted kSent[] = {
     {WM_SIZE, WM_KILLFOCUS, TParams::Any},                   // WM_SIZE, WM_ACTIVATE, focus: values, windows
     {WM_ENABLE, WM_ENABLE, TParams::Any},                    // a value
     {WM_SETTEXT, WM_GETTEXTLENGTH, TParams::Any},            // the system copies the text both ways
-    {WM_PAINT, WM_PAINT, TParams::Any},                      // none
+    {WM_PAINT, WM_PAINT, TParams::NoPointers},               // wParam would be a device context to paint
     {WM_CLOSE, WM_CLOSE, TParams::TopLevel},                 // none
     {WM_QUERYENDSESSION, WM_QUERYENDSESSION, TParams::Any},  // values
     {WM_QUERYOPEN, WM_QUERYOPEN, TParams::Any},              // none
@@ -95,7 +95,7 @@ constexpr TAdmitted kSent[] = {
 // and a few system messages; the mouse, the keyboard and the timers come this way.
 constexpr TAdmitted kPosted[] = {
     {WM_NULL, WM_NULL, TParams::Any},                                  // a wake-up
-    {WM_PAINT, WM_PAINT, TParams::Any},                                // none
+    {WM_PAINT, WM_PAINT, TParams::NoPointers},                         // the same as sent
     {WM_CLOSE, WM_CLOSE, TParams::TopLevel},                           // none
     {WM_QUIT, WM_QUIT, TParams::Any},                                  // the loop ends
     {WM_CANCELMODE, WM_CANCELMODE, TParams::Any},                      // none

@@ -19,6 +19,13 @@ inline constexpr TWayRow kWays[] = {{"SendMessage", TWay::Send},
 
 inline void CALLBACK IgnoreAnswer(HWND, UINT, ULONG_PTR, LRESULT) {}
 
+// A full queue takes the post once its thread has emptied it a little. A message the system posts for
+// nobody (one whose parameter it would have to copy) is refused at once, and tried once.
+template <class TPost>
+void PostUntilTaken(TPost post) {
+  for (int tries = 0; tries < 1000 && !post() && GetLastError() == ERROR_NOT_ENOUGH_QUOTA; ++tries) Sleep(2);
+}
+
 // Delivers the message `way`; a send waits for the answer, the others do not.
 inline void Deliver(TWay way, HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   DWORD_PTR answer = 0;
@@ -36,8 +43,7 @@ inline void Deliver(TWay way, HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       SendMessageCallbackW(wnd, msg, wParam, lParam, IgnoreAnswer, 0);
       break;
     case TWay::Post:
-      // A full queue takes the post once its window's thread has emptied it a little.
-      for (int tries = 0; tries < 1000 && !PostMessageW(wnd, msg, wParam, lParam); ++tries) Sleep(2);
+      PostUntilTaken([&] { return PostMessageW(wnd, msg, wParam, lParam); });
       break;
   }
 }

@@ -317,11 +317,7 @@ TEST_P(EveryNumber, FromAnotherProcessReachesNothingOfTheBlock) {
   ExpectStanding();
 }
 
-// Posted, the numbers end this program today (a read of a null object's field, under investigation): the
-// four ways of sending run here, the posts wait for the mend.
-const TWayRow kSendingWays[] = {kWays[0], kWays[1], kWays[2], kWays[3]};
-
-INSTANTIATE_TEST_SUITE_P(Ways, EveryNumber, testing::ValuesIn(kSendingWays),
+INSTANTIATE_TEST_SUITE_P(Ways, EveryNumber, testing::ValuesIn(kWays),
                          [](const testing::TestParamInfo<TWayRow>& info) {
                            return std::string(info.param.name);
                          });
