@@ -10,6 +10,7 @@
 #include "toolkit/controls/Messages.h"
 #include "toolkit/controls/OutsideMessages.h"
 #include "toolkit/controls/SelfPostedMessages.h"
+#include "toolkit/controls/ThreadTimers.h"
 #include "toolkit/controls/WinControl.h"
 #include "toolkit/controls/Window.h"
 
@@ -193,9 +194,15 @@ LRESULT SendPrivateMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) 
 }
 
 void DropForgedPost(MSG& msg) {
-  // The loop would call the procedure a timer's message names; no window of the process has a timer with
-  // one. A thread's own timers (no window) may.
-  const bool callback = (msg.message == WM_TIMER || msg.message == kSysTimer) && msg.lParam && msg.hwnd;
+  // The loop would call the procedure a timer's message names: no window of the process has a timer with
+  // one, and a thread's own timers that do are listed (SetThreadTimer) with the procedure to call.
+  const bool callback = (msg.message == WM_TIMER || msg.message == kSysTimer) && msg.lParam;
+  const TIMERPROC listed =
+      callback && msg.message == WM_TIMER && !msg.hwnd ? ThreadTimerProc(msg.wParam) : nullptr;
+  if (listed) {
+    msg.lParam = reinterpret_cast<LPARAM>(listed);
+    return;
+  }
   if (callback || IsPointerMessage(msg.hwnd, msg.message, msg.wParam)) {
     msg.message = WM_NULL;
     return;

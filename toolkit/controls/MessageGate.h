@@ -84,8 +84,8 @@ class TAdmittedMessage {
 LRESULT SendPrivateMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // Turns a post the allow-list for posts refuses into WM_NULL: a pointer message, which nobody of this
-// process posts, a timer's message that names a procedure, and at a window of ours what AdmittedPost
-// refuses.
+// process posts, a timer's message that names a procedure other than one of the thread's own timers
+// (SetThreadTimer), and at a window of ours what AdmittedPost refuses.
 void DropForgedPost(MSG& msg);
 // Makes every message loop of this thread (ours, a dialog's, a menu's, a drag's) drop forged posts as it
 // takes them from the queue; once per thread, before the thread's first toolkit window.

@@ -16,6 +16,7 @@
 #include "toolkit/controls/Menu.h"
 #include "toolkit/controls/MenuItem.h"
 #include "toolkit/controls/PopupMenu.h"
+#include "toolkit/controls/ThreadTimers.h"
 #include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/StrUtils.h"
 #include "toolkit/rtl/WideConvert.h"
@@ -151,7 +152,7 @@ bool ProbeDialog() {
 void CALLBACK ProbeTick(HWND, UINT, UINT_PTR timer, DWORD) {
   const bool done = probeNow.menu ? ProbeMenu() : ProbeDialog();
   if (!done && ++probeNow.ticks < kProbeTicks) return;
-  KillTimer(nullptr, timer);
+  tk::KillThreadTimer(timer);
   if (!done && probeNow.menu) EndMenu();
 }
 
@@ -160,9 +161,9 @@ void CALLBACK ProbeTick(HWND, UINT, UINT_PTR timer, DWORD) {
 std::string Probed(const std::function<void()>& open, const TsSkinModel& model, TMenuItem* items = nullptr,
                    TColor itemColor = 0) {
   probeNow = TProbe{items != nullptr, items, itemColor, &model, "not-found", 0};
-  const UINT_PTR timer = SetTimer(nullptr, 0, 100, &ProbeTick);
+  const UINT_PTR timer = tk::SetThreadTimer(100, &ProbeTick);
   open();
-  KillTimer(nullptr, timer);
+  tk::KillThreadTimer(timer);
   return probeNow.found;
 }
 

@@ -35,6 +35,7 @@
 #include "tests/support/Table.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Clipboard.h"
+#include "toolkit/controls/ThreadTimers.h"
 #include "toolkit/graphics/Picture.h"
 #include "toolkit/platform/Modules.h"
 #include "toolkit/rtl/FileUtils.h"
@@ -245,7 +246,7 @@ WideString boxText;
 void CALLBACK ReadAndCloseMessageBox(HWND, UINT, UINT_PTR id, DWORD) {
   HWND box = FindWindowW(L"#32770", nullptr);
   if (!box || GetWindowThreadProcessId(box, nullptr) != GetCurrentThreadId()) return;
-  KillTimer(nullptr, id);
+  tk::KillThreadTimer(id);
   constexpr int kMessageTextId = 0xFFFF;  // the box's static control that holds its text
   wchar_t text[256] = {};
   GetDlgItemTextW(box, kMessageTextId, text, 256);
@@ -260,9 +261,9 @@ TEST_F(MainWindowTest, TranslateWithAListWithoutSelectionAsksForBothLanguagesAnd
   ASSERT_EQ(window->cmbToLang->ItemIndex(), -1);
   window->SetPaneText(window->E1, u"Hello World");
   boxText.clear();
-  const UINT_PTR timer = SetTimer(nullptr, 0, 50, ReadAndCloseMessageBox);
+  const UINT_PTR timer = tk::SetThreadTimer(50, ReadAndCloseMessageBox);
   window->btnTrans->Click();
-  KillTimer(nullptr, timer);
+  tk::KillThreadTimer(timer);
   EXPECT_EQ(boxText, u"Please choose the source and target languages.");
   EXPECT_EQ(window->cmbToLang->ItemIndex(), -1) << "nothing is chosen for the user";
   EXPECT_EQ(ini.Read("General", "ToLang"), "xx") << "nothing is stored";
@@ -488,9 +489,9 @@ void CALLBACK AnswerFileDialog(HWND, UINT, UINT_PTR, DWORD) {
 void AnsweringFileDialog(const std::wstring& name, const std::function<void()>& command) {
   TFileDialogAnswer answer{name};
   gAnswer = &answer;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 30, &AnswerFileDialog);
+  const UINT_PTR timer = tk::SetThreadTimer(30, &AnswerFileDialog);
   command();
-  KillTimer(nullptr, timer);
+  tk::KillThreadTimer(timer);
   gAnswer = nullptr;
   EXPECT_TRUE(answer.Done) << "no file dialog";
 }

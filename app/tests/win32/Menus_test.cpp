@@ -13,6 +13,7 @@
 #include "app/tests/win32/ProgramIni.h"
 #include "app/win32/MainForm.h"
 #include "toolkit/controls/Application.h"
+#include "toolkit/controls/ThreadTimers.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/ImageList.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
@@ -32,7 +33,7 @@ void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR id, DWORD) {
   HWND popup = FindWindowW(L"#32768", nullptr);
   if (!popup || !IsWindowVisible(popup) || GetWindowThreadProcessId(popup, nullptr) != GetCurrentThreadId())
     return;
-  KillTimer(nullptr, id);
+  tk::KillThreadTimer(id);
   HMENU menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
   for (const std::wstring& text : MenuItemTexts(menu))
     seenItems.emplace_back(reinterpret_cast<const char16_t*>(text.c_str()), text.size());
@@ -57,10 +58,10 @@ class MenusTest : public ::testing::Test {
   // Runs `open`, which opens the menu, with the timer that reads and closes it.
   template <class F>
   void WithMenu(F open) {
-    const UINT_PTR timer = SetTimer(nullptr, 0, 50, ReadOpenMenu);
+    const UINT_PTR timer = tk::SetThreadTimer(50, ReadOpenMenu);
     open();
     controlstest::PumpUntil([] { return !seenItems.empty(); }, 5000);
-    KillTimer(nullptr, timer);
+    tk::KillThreadTimer(timer);
   }
   void ExpectEveryItemVisible() {
     for (TUniMenuItem* item : {window->miOpen, window->N5, window->miOptions, window->N3, window->miWebSite,

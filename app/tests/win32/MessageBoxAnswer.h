@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "toolkit/base/Types.h"
+#include "toolkit/controls/ThreadTimers.h"
 #include "toolkit/platform/win32/Win32.h"
 #include "toolkit/tests/win32/WindowText.h"
 
@@ -17,10 +18,10 @@ class TMessageBoxAnswer {
   // Answers every box of this thread with `button` while it lives.
   explicit TMessageBoxAnswer(int button = IDOK) : FButton(button) {
     Current() = this;
-    FTimer = SetTimer(nullptr, 0, 50, &TMessageBoxAnswer::Tick);
+    FTimer = tk::SetThreadTimer(50, &TMessageBoxAnswer::Tick);
   }
   ~TMessageBoxAnswer() {
-    KillTimer(nullptr, FTimer);
+    tk::KillThreadTimer(FTimer);
     Current() = nullptr;
   }
   TMessageBoxAnswer(const TMessageBoxAnswer&) = delete;

@@ -11,6 +11,7 @@
 #include "toolkit/controls/Memo.h"
 #include "toolkit/controls/PageControl.h"
 #include "toolkit/controls/PopupMenu.h"
+#include "toolkit/controls/ThreadTimers.h"
 #include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/WideConvert.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
@@ -184,9 +185,9 @@ TRect RunPopup(TPopupMenu* popup, int x, int y, bool choose) {
   TMenuDriver driver;
   driver.Choose = choose;
   gDriver = &driver;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 30, &DriveMenu);
+  const UINT_PTR timer = tk::SetThreadTimer(30, &DriveMenu);
   popup->Popup(x, y);
-  KillTimer(nullptr, timer);
+  tk::KillThreadTimer(timer);
   gDriver = nullptr;
   return driver.Shown;
 }

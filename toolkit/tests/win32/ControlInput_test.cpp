@@ -11,6 +11,7 @@
 #include "toolkit/controls/GraphicControl.h"
 #include "toolkit/controls/Panel.h"
 #include "toolkit/controls/PopupMenu.h"
+#include "toolkit/controls/ThreadTimers.h"
 #include "toolkit/rtl/Owned.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
@@ -163,10 +164,10 @@ TEST_F(ControlInput, ContextPopupComesFirstAndHandledKeepsTheMenuShut) {
   rec_.Lines.clear();
   rec_.HandleContext = false;
   gMenuSeen = 0;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 30, &CloseMenu);
+  const UINT_PTR timer = tk::SetThreadTimer(30, &CloseMenu);
   SendMessageW(panel->Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(panel->Handle()),
                MAKELPARAM(at.X, at.Y));
-  KillTimer(nullptr, timer);
+  tk::KillThreadTimer(timer);
   EXPECT_EQ(rec_.Lines, (std::vector<std::string>{"graphic context 5,5", "menu popup"}));
   EXPECT_EQ(popup->PopupComponent(), graphic);
   EXPECT_EQ(gMenuSeen, 1);

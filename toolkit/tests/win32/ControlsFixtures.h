@@ -17,6 +17,7 @@
 #include "toolkit/classes/Writer.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/controls/ThreadTimers.h"
 #include "toolkit/graphics/Color.h"
 #include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/MemoryStream.h"
@@ -101,10 +102,10 @@ class TMessageBoxWatcher {
  public:
   explicit TMessageBoxWatcher(int button = IDOK) : button_(button) {
     current_ = this;
-    timer_ = SetTimer(nullptr, 0, 50, &Tick);
+    timer_ = tk::SetThreadTimer(50, &Tick);
   }
   ~TMessageBoxWatcher() {
-    KillTimer(nullptr, timer_);
+    tk::KillThreadTimer(timer_);
     current_ = nullptr;
   }
   TMessageBoxWatcher(const TMessageBoxWatcher&) = delete;

@@ -5,7 +5,8 @@
 
 namespace gatetest {
 
-enum class TWay { Send, Timeout, Notify, Callback, Post };
+// ThreadPost posts to the thread of the window, as PostThreadMessage does: a message with no window.
+enum class TWay { Send, Timeout, Notify, Callback, Post, ThreadPost };
 
 struct TWayRow {
   const char* name;
@@ -45,6 +46,11 @@ inline void Deliver(TWay way, HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case TWay::Post:
       PostUntilTaken([&] { return PostMessageW(wnd, msg, wParam, lParam); });
       break;
+    case TWay::ThreadPost: {
+      const DWORD thread = GetWindowThreadProcessId(wnd, nullptr);
+      PostUntilTaken([&] { return PostThreadMessageW(thread, msg, wParam, lParam); });
+      break;
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include "toolkit/controls/DragObject.h"
 #include "toolkit/controls/FloatingDockForm.h"
 #include "toolkit/controls/Panel.h"
+#include "toolkit/controls/ThreadTimers.h"
 #include "toolkit/rtl/Owned.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 #include "toolkit/tests/win32/XdoTool.h"
@@ -184,8 +185,8 @@ TEST(DockingSiteFreed, ByATimerWhileTheMouseDragsOverIt) {
   doomed = site;
   struct TArm {
     void DockOver(TObject*, TDragDockObject*, int, int, TDragState, bool&) {
-      SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
-        KillTimer(nullptr, id);
+      tk::SetThreadTimer(100, [](HWND, UINT, UINT_PTR id, DWORD) {
+        tk::KillThreadTimer(id);
         if (TPanel* s = std::exchange(doomed, nullptr)) Free(s);
       });
       armed = true;

@@ -11,6 +11,7 @@
 #include "toolkit/controls/Label.h"
 #include "toolkit/controls/Panel.h"
 #include "toolkit/controls/Screen.h"
+#include "toolkit/controls/ThreadTimers.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 #include "toolkit/tests/win32/FreeingFixtures.h"
 #include "toolkit/tests/win32/XdoTool.h"
@@ -192,7 +193,7 @@ struct TOwnerGoing {
   static inline TForm* owner = nullptr;
   static inline bool release = false;
   static void CALLBACK Fire(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
+    tk::KillThreadTimer(id);
     if (!owner) return;
     if (release)
       owner->Release();
@@ -208,7 +209,7 @@ struct TSelfFreeingDialog {
   void Close(TObject*, TCloseAction&) { Free(dialog); }
   static inline TForm* ending = nullptr;
   static void CALLBACK End(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
+    tk::KillThreadTimer(id);
     if (ending) ending->SetModalResult(mrOk);
     ending = nullptr;
   }
@@ -234,12 +235,12 @@ TEST_P(AModalDialogFreedWhileShown, EndsItsLoopWithoutReadingIt) {
   if (row.how == 2) {
     dialog->OnClose = TCloseEvent(&selfFreeing, &TSelfFreeingDialog::Close);
     TSelfFreeingDialog::ending = dialog;
-    SetTimer(nullptr, 0, 100, &TSelfFreeingDialog::End);
+    tk::SetThreadTimer(100, &TSelfFreeingDialog::End);
   } else {
     (void)ownerKept.release();
     TOwnerGoing::owner = owner;
     TOwnerGoing::release = row.how == 1;
-    SetTimer(nullptr, 0, 100, &TOwnerGoing::Fire);
+    tk::SetThreadTimer(100, &TOwnerGoing::Fire);
   }
   const int result = dialog->ShowModal();
   EXPECT_TRUE(PumpUntil([&] { return watch.Freed; }));

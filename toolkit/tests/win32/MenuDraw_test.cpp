@@ -8,6 +8,7 @@
 
 #include "tests/support/Table.h"
 #include "toolkit/controls/PopupMenu.h"
+#include "toolkit/controls/ThreadTimers.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/ImageList.h"
 #include "toolkit/rtl/Owned.h"
@@ -338,9 +339,9 @@ TEST_F(MenuDrawTest, APopupMenuShowsItsOwnerDrawnItemAndRunsTheChoiceBeforeRetur
 
   PopupDriver driver;
   gDriver = &driver;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 20, &DrivePopup);
+  const UINT_PTR timer = tk::SetThreadTimer(20, &DrivePopup);
   menu_->Popup(100, 100);
-  KillTimer(nullptr, timer);
+  tk::KillThreadTimer(timer);
   gDriver = nullptr;
 
   EXPECT_EQ(popups.Count, 1);

@@ -9,6 +9,7 @@
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/GraphicControl.h"
 #include "toolkit/controls/PopupMenu.h"
+#include "toolkit/controls/ThreadTimers.h"
 #include "toolkit/rtl/Owned.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
@@ -126,11 +127,11 @@ TEST(MenuForm, AControlShowsItsPopupMenuForTheContextMenu) {
 
   TMenuChooser chooser;
   gChooser = &chooser;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 30, &ChooseFirstItem);
+  const UINT_PTR timer = tk::SetThreadTimer(30, &ChooseFirstItem);
   const TPoint at = control->ClientToScreen({5, 5});
   SendMessageW(control->Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control->Handle()),
                MAKELPARAM(at.X, at.Y));
-  KillTimer(nullptr, timer);
+  tk::KillThreadTimer(timer);
   gChooser = nullptr;
 
   EXPECT_TRUE(chooser.Chose);

@@ -11,6 +11,7 @@
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/Image.h"
 #include "toolkit/controls/Label.h"
+#include "toolkit/controls/ThreadTimers.h"
 #include "toolkit/rtl/Owned.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
@@ -44,9 +45,9 @@ void CALLBACK DriveDialog(HWND, UINT, UINT_PTR, DWORD) {
 
 int RunDialog(const std::function<int()>& show, TDialogDriver& driver) {
   gDriver = &driver;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 30, &DriveDialog);
+  const UINT_PTR timer = tk::SetThreadTimer(30, &DriveDialog);
   const int result = show();
-  KillTimer(nullptr, timer);
+  tk::KillThreadTimer(timer);
   gDriver = nullptr;
   EXPECT_TRUE(driver.Done);
   return result;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "toolkit/controls/ThreadTimers.h"
 #include "toolkit/rtl/WideConvert.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 
@@ -47,9 +48,9 @@ bool RunDriven(TOpenDialog* dialog, const std::wstring& typed, int button) {
   DialogDriver driver{L"Zelmo file dialog test", typed, button};
   dialog->SetTitle("Zelmo file dialog test");
   gDialog = &driver;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 30, &DriveDialog);
+  const UINT_PTR timer = tk::SetThreadTimer(30, &DriveDialog);
   const bool result = dialog->Execute();
-  KillTimer(nullptr, timer);
+  tk::KillThreadTimer(timer);
   gDialog = nullptr;
   EXPECT_TRUE(driver.Done);
   return result;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "toolkit/classes/Thread.h"
+#include "toolkit/controls/ThreadTimers.h"
 #include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/SysInfo.h"
 
@@ -60,9 +61,9 @@ void ExpectCallsServedIn(const std::function<void()>& modal, const std::function
   auto* thread = Create<TCallingThread>();
   TModalRun run{thread, close, std::chrono::steady_clock::now() + std::chrono::seconds(30)};
   gRun = &run;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 10, &Tick);
+  const UINT_PTR timer = tk::SetThreadTimer(10, &Tick);
   modal();
-  KillTimer(nullptr, timer);
+  tk::KillThreadTimer(timer);
   thread->inLoop = false;
   gRun = nullptr;
   EXPECT_EQ(thread->calls, kCalls);

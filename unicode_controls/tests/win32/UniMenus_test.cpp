@@ -15,6 +15,7 @@
 #include "toolkit/controls/FieldTable.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Menu.h"
+#include "toolkit/controls/ThreadTimers.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/ImageList.h"
 #include "toolkit/rtl/MemoryStream.h"
@@ -303,9 +304,9 @@ TEST_F(UniMenusTest, AnOwnerDrawnPopupWithImagesShowsTheWideCaptions) {
 
   TPopupShot shot;
   TPopupShot::current = &shot;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 20, &TPopupShot::Tick);
+  const UINT_PTR timer = tk::SetThreadTimer(20, &TPopupShot::Tick);
   menu_->Popup(60, 60);
-  KillTimer(nullptr, timer);
+  tk::KillThreadTimer(timer);
   TPopupShot::current = nullptr;
   ASSERT_TRUE(shot.seen);
   EXPECT_GT(shot.inkPixels, 100);

@@ -37,6 +37,7 @@
 #include "toolkit/controls/MenuItem.h"
 #include "toolkit/controls/Panel.h"
 #include "toolkit/controls/SelfPostedMessages.h"
+#include "toolkit/controls/ThreadTimers.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/tests/TempFolder.h"
 
@@ -749,14 +750,14 @@ TEST(AnimationWait, EndsWhenTheAnimationClearsItsFlagOrItsTimeIsOver) {
   // The wait serves the timer that drives the frames.
   SetAnimationRunning(true);
   frames = 0;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 1, &AnimationFrame);
-  ScopeGuard kill([&] { KillTimer(nullptr, timer); });
+  const UINT_PTR timer = tk::SetThreadTimer(1, &AnimationFrame);
+  ScopeGuard kill([&] { tk::KillThreadTimer(timer); });
   EXPECT_TRUE(WaitForAnimationEnd(60000));
   EXPECT_EQ(frames, 3);
 
   // An animation that never ends is given up on.
   SetAnimationRunning(true);
-  KillTimer(nullptr, timer);
+  tk::KillThreadTimer(timer);
   EXPECT_FALSE(WaitForAnimationEnd(30));
   EXPECT_TRUE(AnimationRunning());
 }

@@ -22,6 +22,7 @@
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinRecolouring.h"
 #include "tests/support/Table.h"
+#include "toolkit/controls/ThreadTimers.h"
 #include "toolkit/graphics/JPEGImage.h"
 #include "toolkit/rtl/SysInfo.h"
 #include "toolkit/rtl/WideConvert.h"
@@ -382,9 +383,9 @@ TEST(SkinLoader, ASkinNewerThanTheLibraryIsReportedTwicePerLoad) {
   f.manager->SetSkinDirectory(temp.Dir().u16string() + u"\\");
   shownMessage = {};
   skintests::managerShowing = f.manager.get();
-  const UINT_PTR timer = SetTimer(nullptr, 0, 20, &skintests::ReadAndCloseMessage);
+  const UINT_PTR timer = tk::SetThreadTimer(20, &skintests::ReadAndCloseMessage);
   f.manager->SetSkinName(u"Newer");
-  KillTimer(nullptr, timer);
+  tk::KillThreadTimer(timer);
   skintests::managerShowing = nullptr;
   EXPECT_EQ(shownMessage.count, 2);
   EXPECT_EQ(shownMessage.caption, "Warning");
@@ -404,9 +405,9 @@ skintests::TShownMessage LoadAnOldSkin() {
                  [](std::string& text) { ReplaceLine(text, "VERSION=8.01", "VERSION=6"); });
   f.manager->SetSkinDirectory(temp.Dir().u16string() + u"\\");
   shownMessage = {};
-  const UINT_PTR timer = SetTimer(nullptr, 0, 20, &skintests::ReadAndCloseMessage);
+  const UINT_PTR timer = tk::SetThreadTimer(20, &skintests::ReadAndCloseMessage);
   f.manager->SetSkinName(u"Old");
-  KillTimer(nullptr, timer);
+  tk::KillThreadTimer(timer);
   EXPECT_EQ(f.manager->SkinName(), u"Old");
   return shownMessage;
 }

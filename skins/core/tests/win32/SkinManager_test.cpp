@@ -24,6 +24,7 @@
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/Label.h"
 #include "toolkit/controls/MessageDialog.h"
+#include "toolkit/controls/ThreadTimers.h"
 #include "toolkit/controls/Window.h"
 #include "toolkit/rtl/ScopeGuard.h"
 #include "toolkit/rtl/WideConvert.h"
@@ -394,9 +395,9 @@ TEST(SkinManager, SkinsNewerThanTheLibraryAndOldOnesWhileDesignedAreReported) {
     f.manager->CommonSkinData().Version = r.version;
     shownMessage = {};
     managerShowing = f.manager.get();
-    const UINT_PTR timer = SetTimer(nullptr, 0, 20, &ReadAndCloseMessage);
+    const UINT_PTR timer = tk::SetThreadTimer(20, &ReadAndCloseMessage);
     f.manager->CheckSkinVersion();
-    KillTimer(nullptr, timer);
+    tk::KillThreadTimer(timer);
     EXPECT_EQ(shownMessage.count, r.text ? 1 : 0);
     if (r.text) {
       EXPECT_EQ(shownMessage.text, r.text);

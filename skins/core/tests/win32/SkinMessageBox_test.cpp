@@ -7,6 +7,7 @@
 #include "skins/core/win32/SkinBindings.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/Application.h"
+#include "toolkit/controls/ThreadTimers.h"
 #include "toolkit/rtl/ScopeGuard.h"
 
 namespace tk {
@@ -104,7 +105,7 @@ bool RecordHelp(Word command, std::intptr_t data) {
 void CALLBACK PressHelpThenOk(HWND, UINT, UINT_PTR timer, DWORD) {
   HWND box = FindWindowW(L"#32770", L"Help test");
   if (!box || !IsWindowVisible(box)) return;
-  KillTimer(nullptr, timer);
+  tk::KillThreadTimer(timer);
   HELPINFO help{sizeof help, HELPINFO_WINDOW, IDHELP, GetDlgItem(box, IDHELP), 0, {}};
   GetCursorPos(&help.MousePos);
   SendMessageW(box, WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
@@ -126,7 +127,7 @@ TEST(SkinMessageBox, TheHelpButtonAsksTheApplicationForTheBoxsContext) {
   };
   testsupport::ForEachRow(rows, [](const Row& r) {
     helpAsked = {};
-    SetTimer(nullptr, 0, 20, &PressHelpThenOk);
+    tk::SetThreadTimer(20, &PressHelpThenOk);
     EXPECT_EQ(SkinMessageDlgPos(WideString(u"Help test"), u"Help?", mtInformation, -1, -1, r.context,
                                 {mbOK, mbHelp}),
               IDOK);

@@ -29,7 +29,7 @@ struct TShownMessage {
 inline TShownMessage shownMessage;
 inline TsSkinManager* managerShowing = nullptr;
 
-// A timer procedure: SetTimer(nullptr, 0, 20, &ReadAndCloseMessage) before the call that shows boxes.
+// A timer procedure: tk::SetThreadTimer(20, &ReadAndCloseMessage) before the call that shows boxes.
 inline void CALLBACK ReadAndCloseMessage(HWND, UINT, UINT_PTR, DWORD) {
   HWND wnd = FindWindowW(L"TMessageForm", nullptr);
   auto* form = wnd && IsWindowVisible(wnd) ? dynamic_cast<TMessageForm*>(FindControl(wnd)) : nullptr;

@@ -22,6 +22,7 @@
 #include "toolkit/controls/Menu.h"
 #include "toolkit/controls/PopupMenu.h"
 #include "toolkit/controls/Screen.h"
+#include "toolkit/controls/ThreadTimers.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/Font.h"
@@ -474,8 +475,8 @@ TEST_F(SkinnedMenus, RealPopupGetsItsRegion) {
   shownMenuRegion = CreateRectRgn(0, 0, 0, 0);
   shownMenuRegionKind = ERROR;
   ScopeGuard freeRegion([&] { DeleteObject(shownMenuRegion); });
-  const UINT_PTR timer = SetTimer(nullptr, 0, 30, &ReadShownMenusRegion);
-  ScopeGuard kill([&] { KillTimer(nullptr, timer); });
+  const UINT_PTR timer = tk::SetThreadTimer(30, &ReadShownMenusRegion);
+  ScopeGuard kill([&] { tk::KillThreadTimer(timer); });
   popup_->Popup(100, 100);
   ASSERT_NE(shownMenuRegionKind, ERROR) << "the popup got a region";
   EXPECT_FALSE(PtInRegion(shownMenuRegion, 0, 0));

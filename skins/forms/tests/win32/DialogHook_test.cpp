@@ -13,6 +13,7 @@
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/MessageDialog.h"
+#include "toolkit/controls/ThreadTimers.h"
 #include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/ScopeGuard.h"
@@ -166,7 +167,7 @@ TOpenMenuSeen menuSeen;
 void CALLBACK InspectOpenMenu(HWND, UINT, UINT_PTR timer, DWORD) {
   HWND menuWnd = FindWindowW(L"#32768", nullptr);
   if (!menuWnd || !IsWindowVisible(menuWnd)) return;
-  KillTimer(nullptr, timer);
+  tk::KillThreadTimer(timer);
   menuSeen.open = true;
   menuSeen.handlers = PopupMenuHandlers().size();
   menuSeen.handlerOnMenuWindow =
@@ -185,9 +186,9 @@ TEST_F(HookSkinning, APopupMenuWindowGetsItsHandlerOnlyWhilePopupsAreSkinned) {
     manager_->SetSkinnedPopups(skinned);
     menuSeen = {};
     SetForegroundWindow(owner);
-    const UINT_PTR timer = SetTimer(nullptr, 0, 20, &InspectOpenMenu);
+    const UINT_PTR timer = tk::SetThreadTimer(20, &InspectOpenMenu);
     TrackPopupMenu(menu, TPM_RETURNCMD, 60, 60, 0, owner, nullptr);
-    KillTimer(nullptr, timer);
+    tk::KillThreadTimer(timer);
     ASSERT_TRUE(menuSeen.open);
     EXPECT_EQ(menuSeen.handlers, skinned ? 1u : 0u);
     EXPECT_EQ(menuSeen.handlerOnMenuWindow, skinned);
@@ -213,7 +214,7 @@ std::vector<HWND> knownDialogs;
 void CALLBACK InspectOpenedDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   found.wnd = FindOpenedDialog(knownDialogs);
   if (!found.wnd) return;
-  KillTimer(nullptr, timer);
+  tk::KillThreadTimer(timer);
   found.skinned = FindDialogProvider(found.wnd) != nullptr;
   found.holdsToolBar = HasChildOfClass(found.wnd, u"toolbarwindow32");
   GetWindowRect(found.wnd, &found.rect);

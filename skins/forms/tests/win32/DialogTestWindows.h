@@ -17,6 +17,7 @@
 #include "skins/forms/tests/win32/DialogTemplates.h"
 #include "skins/forms/win32/DialogProvider.h"
 #include "skins/forms/win32/DialogSkinning.h"
+#include "toolkit/controls/ThreadTimers.h"
 
 // After the system header it needs.
 #include <commdlg.h>
@@ -31,7 +32,7 @@ enum class TOpened { MessageBox, OpenDialog };
 // Opens `opened` and returns when it has been ended: `inspect` runs on a timer every `interval` ms
 // meanwhile, to find the dialog (FindOpenedDialog), look at it and end it.
 inline void OpenModally(TOpened opened, TIMERPROC inspect, UINT interval) {
-  SetTimer(nullptr, 0, interval, inspect);
+  tk::SetThreadTimer(interval, inspect);
   if (opened == TOpened::MessageBox) {
     MessageBoxW(nullptr, L"The words of a message box", L"Box", MB_OKCANCEL | MB_ICONINFORMATION);
     return;

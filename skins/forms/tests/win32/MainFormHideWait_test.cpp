@@ -14,6 +14,7 @@
 #include "skins/forms/win32/SkinProvider.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/controls/Form.h"
+#include "toolkit/controls/ThreadTimers.h"
 
 namespace tk {
 namespace {
@@ -28,14 +29,14 @@ int hideStarts = 0, hideFrames = 0;
 bool hideHangs = false;
 void CALLBACK HideFrame(HWND, UINT, UINT_PTR timer, DWORD) {
   if (++hideFrames < 3) return;
-  KillTimer(nullptr, timer);
+  tk::KillThreadTimer(timer);
   SetAnimationRunning(false);
 }
 bool StartTestHide(TObject* provider) {
   if (!dynamic_cast<TsSkinProvider*>(provider)) return false;
   ++hideStarts;
   SetAnimationRunning(true);
-  if (!hideHangs) SetTimer(nullptr, 0, 1, &HideFrame);
+  if (!hideHangs) tk::SetThreadTimer(1, &HideFrame);
   return true;
 }
 

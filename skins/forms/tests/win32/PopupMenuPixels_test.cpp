@@ -12,6 +12,7 @@
 #include "tests/support/Table.h"
 #include "toolkit/controls/MenuItem.h"
 #include "toolkit/controls/PopupMenu.h"
+#include "toolkit/controls/ThreadTimers.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/rtl/ScopeGuard.h"
 
@@ -46,7 +47,7 @@ TItemSeen ReadItem(HDC screen, const RECT& r) {
 void CALLBACK ReadOpenPopup(HWND, UINT, UINT_PTR timer, DWORD) {
   HWND menuWnd = FindWindowW(L"#32768", nullptr);
   if (!menuWnd || !IsWindowVisible(menuWnd) || ++popupSeen.ticksVisible < 2) return;
-  KillTimer(nullptr, timer);
+  tk::KillThreadTimer(timer);
   HDC screen = GetDC(nullptr);
   for (int i = 0; i < GetMenuItemCount(popupSeen.menu); ++i) {
     RECT r{};
@@ -86,8 +87,8 @@ TEST_F(PopupMenuPixels, EveryItemShowsItsFaceAndTextBeforeThePointerMoves) {
     // The pointer away from where the popup opens: no item is hot.
     SetCursorPos(4, 4);
     popupSeen = {popup->Items()->Handle(), 0, {}};
-    const UINT_PTR timer = SetTimer(nullptr, 0, 30, &ReadOpenPopup);
-    ScopeGuard kill([&] { KillTimer(nullptr, timer); });
+    const UINT_PTR timer = tk::SetThreadTimer(30, &ReadOpenPopup);
+    ScopeGuard kill([&] { tk::KillThreadTimer(timer); });
     popup->Popup(200, 160);
     ASSERT_EQ(popupSeen.items.size(), row.captions.size()) << "the popup opened and was read";
     for (size_t i = 0; i < row.captions.size(); ++i) {

@@ -21,6 +21,7 @@
 #include "skins/forms/tests/win32/DialogTestWindows.h"
 #include "skins/forms/win32/DialogWnd.h"
 #include "tests/support/Table.h"
+#include "toolkit/controls/ThreadTimers.h"
 #include "tools/samples/PrintedPixels.h"
 
 namespace tk::dialogtests {
@@ -44,7 +45,7 @@ TSeenBox seen;
 void CALLBACK LookAtBox(HWND, UINT, UINT_PTR timer, DWORD) {
   seen.wnd = FindOpenedDialog();
   if (!seen.wnd) return;
-  KillTimer(nullptr, timer);
+  tk::KillThreadTimer(timer);
   RECT window{};
   GetWindowRect(seen.wnd, &window);
   seen.width = window.right - window.left;
@@ -82,7 +83,7 @@ TEST_F(SystemDialogFace, AMessageBoxTextStandsOnTheFaceTheDialogPaints) {
   seen.other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 700, 600, 60, 40, nullptr, nullptr,
                                GetModuleHandleW(nullptr), nullptr);
   dialogs_.push_back(seen.other);
-  SetTimer(nullptr, 0, 50, &LookAtBox);
+  tk::SetThreadTimer(50, &LookAtBox);
   MessageBoxW(nullptr, L"The words of a message box", L"Box", MB_OK);
   ASSERT_NE(seen.wnd, nullptr);
   ASSERT_FALSE(IsRectEmpty(&seen.text)) << "no text static";
@@ -188,7 +189,7 @@ TPixels PrintedWhole(HWND wnd, int w, int h) {
 void CALLBACK PrintBox(HWND, UINT, UINT_PTR timer, DWORD) {
   box.wnd = FindOpenedDialog();
   if (!box.wnd) return;
-  KillTimer(nullptr, timer);
+  tk::KillThreadTimer(timer);
   RECT window{};
   GetWindowRect(box.wnd, &window);
   box.width = window.right - window.left;

@@ -16,6 +16,7 @@
 #include "tests/support/Table.h"
 #include "toolkit/controls/MenuItem.h"
 #include "toolkit/controls/PopupMenu.h"
+#include "toolkit/controls/ThreadTimers.h"
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/rtl/ScopeGuard.h"
 
@@ -225,7 +226,7 @@ struct TMenuWatch {
   int stateShown = -1;
 } watch;
 void CALLBACK EndOpenMenu(HWND, UINT, UINT_PTR id, DWORD) {
-  KillTimer(nullptr, id);
+  tk::KillThreadTimer(id);
   watch.sawShown = watch.item->MenuShown;
   watch.stateShown = watch.item->GetState();
   EndMenu();
@@ -240,7 +241,7 @@ TEST_F(TitleBarItems, AMenuButtonOpensItsMenuUnderItselfAndClicksWhenItCloses) {
   item->SetDropdownMenu(menu);
   Relayout();
   watch = TMenuWatch{item};
-  const UINT_PTR timer = SetTimer(nullptr, 0, 30, &EndOpenMenu);
+  const UINT_PTR timer = tk::SetThreadTimer(30, &EndOpenMenu);
   ASSERT_NE(timer, 0u);
   Send(WM_NCLBUTTONDOWN, WPARAM(TitleBarItemElement(kMenu)), CentreOf(item->Bounds));
   EXPECT_TRUE(watch.sawShown);

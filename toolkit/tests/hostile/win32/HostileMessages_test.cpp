@@ -22,6 +22,7 @@
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/PageControl.h"
 #include "toolkit/controls/StatusBar.h"
+#include "toolkit/controls/ThreadTimers.h"
 #include "toolkit/controls/TrackBar.h"
 #include "toolkit/rtl/Owned.h"
 #include "toolkit/rtl/WideConvert.h"
@@ -32,6 +33,7 @@ namespace tk {
 namespace hostiletest {
 
 using controlstest::Pump;
+using controlstest::PumpUntil;
 using gatetest::Deliver;
 using gatetest::kWays;
 using gatetest::TWay;
@@ -113,6 +115,7 @@ constexpr int kSenderDone = 0x60;
 
 // Where the second process keeps a copy-data record in its own copy of the region.
 constexpr std::size_t kCopyDataAt = 8192;
+constexpr UINT kSysTimer = 0x0118;  // WM_SYSTIMER
 
 // The parameters for `msg`: the region's address in both, but where the system copies for a send a size
 // from the sender's memory that the address would make larger than it can carry (the second process's
@@ -120,6 +123,9 @@ constexpr std::size_t kCopyDataAt = 8192;
 // of these either way, never the address.
 std::pair<WPARAM, LPARAM> Parameters(UINT msg, std::uintptr_t at) {
   switch (msg) {
+    case WM_TIMER:
+    case kSysTimer:  // a procedure to call: the block's recording function
+      return {at, static_cast<LPARAM>(at + kCodeAt)};
     case WM_COPYDATA:
       return {at, static_cast<LPARAM>(at + kCopyDataAt)};
     case EM_SETTABSTOPS:
@@ -194,7 +200,7 @@ int RunSender(const std::string& spec, DWORD timeoutMs) {
   SetEnvironmentVariableA(kSenderVariable, nullptr);
   if (!started) return -1;
   CloseHandle(process.hThread);
-  const UINT_PTR menuCloser = SetTimer(nullptr, 0, 10, &CloseMenus);
+  const UINT_PTR menuCloser = tk::SetThreadTimer(10, &CloseMenus);
   const DWORD end = GetTickCount() + timeoutMs;
   while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 100, QS_ALLINPUT) != WAIT_OBJECT_0) {
     Application->ProcessMessages();
@@ -203,7 +209,7 @@ int RunSender(const std::string& spec, DWORD timeoutMs) {
       break;
     }
   }
-  KillTimer(nullptr, menuCloser);
+  tk::KillThreadTimer(menuCloser);
   DWORD code = 0;
   GetExitCodeProcess(process.hProcess, &code);
   CloseHandle(process.hProcess);
@@ -321,6 +327,20 @@ INSTANTIATE_TEST_SUITE_P(Ways, EveryNumber, testing::ValuesIn(kWays),
                          [](const testing::TestParamInfo<TWayRow>& info) {
                            return std::string(info.param.name);
                          });
+
+// A timer's message posted to the thread rather than a window names the procedure the message loop calls;
+// the thread's own timers, which name one (the sender's loop closes menus with one), still tick.
+TEST_F(HostileMessages, TimerMessagesPostedToTheThreadCallNothing) {
+  const TPlacedBlock block;
+  for (UINT msg : {static_cast<UINT>(WM_TIMER), kSysTimer}) {
+    EXPECT_EQ(RunSender(Spec(TWay::ThreadPost, msg, msg, block, {form_->Handle()}), 60000), kSenderDone);
+    EXPECT_FALSE(block.Called()) << msg;
+  }
+  static int ticks = 0;
+  const UINT_PTR timer = SetThreadTimer(10, [](HWND, UINT, UINT_PTR, DWORD) { ++ticks; });
+  EXPECT_TRUE(PumpUntil([] { return ticks > 0; }, 2000)) << "the thread's own timer ticks";
+  KillThreadTimer(timer);
+}
 
 // WM_CLOSE from another process hides the form, by design, and is shown again; a control, whose window
 // the system would destroy, takes it from nobody.
