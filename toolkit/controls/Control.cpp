@@ -775,9 +775,13 @@ void SendCancelMode(TControl* sender) {
 }
 }  // namespace
 
+// The default procedure's handling of a button may free the control: the focus it gives (OnEnter), the
+// right button's WM_CONTEXTMENU (OnContextPopup).
 void TControl::WMLButtonDown(TMessage& message) {
   SendCancelMode(this);
+  const TAlive alive(this);
   Inherited(&ClassInfo, message);
+  if (!alive) return;
   if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
   if (FControlStyle.Contains(csClickEvents)) FControlState.Include(csClicked);
   DoMouseDown(message, mbLeft, {});
@@ -785,11 +789,11 @@ void TControl::WMLButtonDown(TMessage& message) {
 
 void TControl::WMLButtonDblClk(TMessage& message) {
   SendCancelMode(this);
+  const TAlive alive(this);
   Inherited(&ClassInfo, message);
+  if (!alive) return;
   if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
   if (FControlStyle.Contains(csClickEvents)) {
-    // The handler may free the control.
-    const TAlive alive(this);
     DblClick();
     if (!alive) return;
   }
@@ -812,39 +816,47 @@ void TControl::WMLButtonUp(TMessage& message) {
 }
 
 void TControl::WMRButtonDown(TMessage& message) {
+  const TAlive alive(this);
   Inherited(&ClassInfo, message);
-  DoMouseDown(message, mbRight, {});
+  if (alive) DoMouseDown(message, mbRight, {});
 }
 
 void TControl::WMRButtonDblClk(TMessage& message) {
+  const TAlive alive(this);
   Inherited(&ClassInfo, message);
-  DoMouseDown(message, mbRight, {ssDouble});
+  if (alive) DoMouseDown(message, mbRight, {ssDouble});
 }
 
 void TControl::WMRButtonUp(TMessage& message) {
+  const TAlive alive(this);
   Inherited(&ClassInfo, message);
-  DoMouseUp(message, mbRight);
+  if (alive) DoMouseUp(message, mbRight);
 }
 
 void TControl::WMMButtonDown(TMessage& message) {
+  const TAlive alive(this);
   Inherited(&ClassInfo, message);
-  DoMouseDown(message, mbMiddle, {});
+  if (alive) DoMouseDown(message, mbMiddle, {});
 }
 
 void TControl::WMMButtonDblClk(TMessage& message) {
+  const TAlive alive(this);
   Inherited(&ClassInfo, message);
-  DoMouseDown(message, mbMiddle, {ssDouble});
+  if (alive) DoMouseDown(message, mbMiddle, {ssDouble});
 }
 
 void TControl::WMMButtonUp(TMessage& message) {
+  const TAlive alive(this);
   Inherited(&ClassInfo, message);
-  DoMouseUp(message, mbMiddle);
+  if (alive) DoMouseUp(message, mbMiddle);
 }
 
 void TControl::WMMouseMove(TMessage& message) {
+  // The control entered hears of it first (OnMouseEnter), and may be freed by that.
+  const TAlive alive(this);
   Inherited(&ClassInfo, message);
-  if (Application) Application->SetMouseControl(this);
-  if (FControlStyle.Contains(csNoStdEvents)) return;
+  if (alive && Application) Application->SetMouseControl(this);
+  if (!alive || FControlStyle.Contains(csNoStdEvents)) return;
   const TPoint p = SmallPointToPoint(message.LParam);
   MouseMove(KeysToShiftState(message.WParam), p.X, p.Y);
 }
