@@ -157,8 +157,10 @@ TControl::~TControl() {
   DragManager::ControlDestroyed(this);
   if (Application) Application->ControlDestroyed(this);
   if (Screen) Screen->ControlDestroyed(this);
-  if (FParent) FParent->RemoveControl(this);
+  // Deleted without BeforeDestruction: the site finds what it made for this client (a page control its
+  // sheet) by the parent, so it goes first, as in TWinControl's destructor.
   if (FHostDockSite) FHostDockSite->RemoveDockClient(this);
+  if (FParent) FParent->RemoveControl(this);
   FActionLink.reset();
 }
 
