@@ -123,16 +123,27 @@ void TWinControl::RemoveFocus(bool removing) {
   if (TCustomForm* form = GetParentForm()) form->DefocusControl(this, removing);
 }
 
+// A handler that frees the control consumes its key: the overrides go on after these only for a key left
+// non-zero, so they read nothing of a freed control.
 void TWinControl::KeyDown(Word& key, TShiftState shift) {
-  if (OnKeyDown) OnKeyDown(this, key, shift);
+  if (!OnKeyDown) return;
+  const TAlive alive(this);
+  OnKeyDown(this, key, shift);
+  if (!alive) key = 0;
 }
 
 void TWinControl::KeyUp(Word& key, TShiftState shift) {
-  if (OnKeyUp) OnKeyUp(this, key, shift);
+  if (!OnKeyUp) return;
+  const TAlive alive(this);
+  OnKeyUp(this, key, shift);
+  if (!alive) key = 0;
 }
 
 void TWinControl::KeyPress(WideChar& key) {
-  if (OnKeyPress) OnKeyPress(this, key);
+  if (!OnKeyPress) return;
+  const TAlive alive(this);
+  OnKeyPress(this, key);
+  if (!alive) key = 0;
 }
 
 // A handler (the form's key preview, the control's own) may free the control: the key then counts as
