@@ -367,8 +367,9 @@ void TControl::SetVisible(bool value) {
   if (value == FVisible) return;
   VisibleChanging();
   FVisible = value;
+  const TAlive alive(this);  // a form's OnShow or OnHide may free it
   Perform(CM_VISIBLECHANGED, value, 0);
-  RequestAlign();
+  if (alive) RequestAlign();
 }
 
 void TControl::Show() {

@@ -1,8 +1,9 @@
 // Forms and controls freed every way a program frees them, inside the very messages that reach them: by
 // their release, by a close a user makes with the form freed in its OnClose (itself, or its owner with
 // it), by a click whose handler frees the control's parent, by the control's own handler of a key or a
-// mouse message, and a modal dialog whose owner goes while it is shown. Nothing of a freed object may be read
-// after: the program's runs have the page heap on, where such a read ends the run with its stack.
+// mouse message, by a form's own OnShow or OnHide, and a modal dialog whose owner goes while it is shown.
+// Nothing of a freed object may be read after: the program's runs have the page heap on, where such a read
+// ends the run with its stack.
 #include <gtest/gtest.h>
 
 #include "tests/support/Table.h"
@@ -283,6 +284,39 @@ TEST_P(AControlFreedByItsOwnHandler, IsNotReadAfter) {
 
 INSTANTIATE_TEST_SUITE_P(FreeingPaths, AControlFreedByItsOwnHandler, testing::ValuesIn(handlerRows),
                          testsupport::RowName<THandlerRow>);
+
+// A form freed by its own OnShow or OnHide, each way it is shown or hidden.
+struct TShowHideRow {
+  const char* name;
+  bool shownFirst;
+  bool onShow;  // else OnHide
+  void (*act)(TForm* form);
+};
+const TShowHideRow showHideRows[] = {
+    {"OnShow, by Show", false, true, [](TForm* form) { form->Show(); }},
+    {"OnShow, by Visible", false, true, [](TForm* form) { form->SetVisible(true); }},
+    {"OnHide, by Hide", true, false, [](TForm* form) { form->Hide(); }},
+    {"OnHide, by Close", true, false, [](TForm* form) { form->Close(); }},
+    {"OnHide, by WM_CLOSE posted", true, false,
+     [](TForm* form) { PostMessageW(form->Handle(), WM_CLOSE, 0, 0); }},
+};
+
+class AFormFreedByItsOwnShowOrHide : public testing::TestWithParam<TShowHideRow> {};
+
+TEST_P(AFormFreedByItsOwnShowOrHide, IsNotReadAfter) {
+  const TShowHideRow& row = GetParam();
+  auto* form = Create<TForm>(nullptr, CreateNew);
+  form->SetBounds(400, 80, 320, 200);
+  if (row.shownFirst) form->Show();
+  THandlerFreeing freeing{form};
+  TFreeWatch watch(form);
+  (row.onShow ? form->OnShow : form->OnHide) = TNotifyEvent(&freeing, &THandlerFreeing::Notify);
+  row.act(form);
+  EXPECT_TRUE(PumpUntil([&] { return watch.Freed; })) << "the handler ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(FreeingPaths, AFormFreedByItsOwnShowOrHide, testing::ValuesIn(showHideRows),
+                         testsupport::RowName<TShowHideRow>);
 
 // A modal dialog whose owner goes while it is shown: by a timer's handler, freed or released.
 struct TOwnerGoing {
