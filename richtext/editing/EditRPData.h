@@ -389,8 +389,11 @@ class TRPEditRPData : public TRichPaneRPData {
   std::unique_ptr<TRPItemResizer> ItemResizer;
   // Rebuilds the resizer for the present selection (after every Format and selection change).
   void UpdateResizer();
-  // Rebuilds it when its draw item is no longer the one it was made for.
+  // Makes it again when formatting dropped it.
   void CheckResizer();
+  // Takes the handles (and a running drag's frame) off the screen.
+  void DropResizer();
+  void BeforeFormatRange() override;
   // The item that the selection covers exactly, from its start to its end; -1 when none.
   int GetSelectedWholeItem();
   bool HitTestResizer(Longint x, Longint y, int& handle);

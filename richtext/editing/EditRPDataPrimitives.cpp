@@ -29,8 +29,7 @@ bool TRPEditRPData::DeleteItemUndoable(int itemNo) {
     GetItem(itemNo)->MovingToUndoList(itemNo, this);
     r->Item = RemoveItemEntry(itemNo);
   } else {
-    FreeItemAt(itemNo, false);
-    RemoveItemEntry(itemNo);
+    FreeItems(itemNo, 1, false);
   }
   return fullReformat;
 }
@@ -50,10 +49,7 @@ bool TRPEditRPData::DeleteItemsUndoable(int first, int last) {
       RemoveItemEntry(i);
     }
   } else {
-    for (int i = last; i >= first; --i) {
-      FreeItemAt(i, false);
-      RemoveItemEntry(i);
-    }
+    FreeItems(first, last - first + 1, false);
   }
   return fullReformat;
 }

@@ -40,13 +40,16 @@ int TRPEditRPData::GetSelectedWholeItem() {
   return startNo;
 }
 
+void TRPEditRPData::DropResizer() {
+  if (!ItemResizer) return;
+  HideXorLine();
+  ItemResizer.reset();
+  InvalidateHost();
+}
+
 void TRPEditRPData::UpdateResizer() {
   if (State & rpstApplyingStyles) return;
-  if (ItemResizer) {
-    HideXorLine();
-    ItemResizer.reset();
-    InvalidateHost();
-  }
+  DropResizer();
   TCustomRPData* root = GetAbsoluteRootData();
   if (FEditorHost->IsReadOnly() && !(root->GetFlags() & kResizeWhenReadOnly)) return;
   if (FEditorHost->NoImageResize()) return;
@@ -58,16 +61,19 @@ void TRPEditRPData::UpdateResizer() {
     return;
   const int drawItemNo = GetItemFirstDrawItem(itemNo);
   if (drawItemNo < 0 || drawItemNo >= DrawItems.Count()) return;
-  ItemResizer = std::make_unique<TRPItemResizer>(DrawItems[drawItemNo], drawItemNo, item);
+  ItemResizer = std::make_unique<TRPItemResizer>(*DrawItems[drawItemNo], drawItemNo, *item);
   ItemResizer->HandlesOutside = item->GetBoolProperty(TRPItemBoolProperty::ibpLiveResize);
   InvalidateHost();
 }
 
 void TRPEditRPData::CheckResizer() {
-  if (ItemResizer && ItemResizer->DrawItemNo() < DrawItems.Count() &&
-      DrawItems[ItemResizer->DrawItemNo()] == ItemResizer->DrawItem())
-    return;
-  UpdateResizer();
+  if (!ItemResizer) UpdateResizer();
+}
+
+void TRPEditRPData::BeforeFormatRange() {
+  // The draw items the resizer was made from are about to be freed or moved; a paint inside the
+  // reformat shows no handles, and the next caret update makes them from the new draw items.
+  DropResizer();
 }
 
 bool TRPEditRPData::HitTestResizer(Longint x, Longint y, int& handle) {

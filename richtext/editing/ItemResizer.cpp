@@ -39,14 +39,13 @@ Longint Scaled(int multiple, Longint size) { return multiple == 0 ? 0 : multiple
 
 }  // namespace
 
-void TRPItemResizer::Init(TRPDrawLineInfo* drawItem, int drawItemNo, TCustomRPItemInfo* item) {
-  FDrawItem = drawItem;
-  FDrawItemNo = drawItemNo;
-  FItem = item;
-  FItemNo = drawItem->ItemNo;
-  FWidth = drawItem->Width;
-  FHeight = drawItem->Height;
-  FDragging = FCancelled = false;
+TRPItemResizer::TRPItemResizer(const TRPDrawLineInfo& drawItem, int drawItemNo, const TCustomRPItemInfo& item)
+    : FPlace{drawItem.Left, drawItem.Top, drawItem.Right(), drawItem.Bottom()},
+      FDrawItemNo(drawItemNo),
+      FItemNo(drawItem.ItemNo),
+      FWidth(drawItem.Width),
+      FHeight(drawItem.Height) {
+  if (const auto* rect = dynamic_cast<const TRPRectItemInfo*>(&item)) FSpacing = rect->Spacing;
 }
 
 TPoint TRPItemResizer::GetHandleBase(int handle) const {
@@ -68,8 +67,8 @@ TCursor TRPItemResizer::GetHandleCursor(int handle) {
 }
 
 bool TRPItemResizer::HitTest(Longint x, Longint y, int& handle, Longint vScroll, Longint hScroll) const {
-  const Longint dx = x + hScroll - FDrawItem->Left;
-  const Longint dy = y + vScroll - FDrawItem->Top;
+  const Longint dx = x + hScroll - FPlace.Left;
+  const Longint dy = y + vScroll - FPlace.Top;
   for (int i = 0; i < HandleCount; ++i) {
     const TPoint p = GetHandlePoint(i);
     if (std::abs(dx - p.X) <= kHandleReach && std::abs(dy - p.Y) <= kHandleReach) {
@@ -87,16 +86,15 @@ bool TRPItemResizer::StartDrag(Longint x, Longint y, Longint vScroll, Longint hS
   FCancelled = false;
   FHandle = handle;
   const TPoint base = GetHandleBase(handle);
-  FGrab = {x + hScroll - FDrawItem->Left - base.X, y + vScroll - FDrawItem->Top - base.Y};
-  FDragRect = {0, 0, FDrawItem->Width, FDrawItem->Height};
+  FGrab = {x + hScroll - FPlace.Left - base.X, y + vScroll - FPlace.Top - base.Y};
+  FDragRect = {0, 0, PlaceWidth(), PlaceHeight()};
   return true;
 }
 
 bool TRPItemResizer::GetContentSize(Longint& width, Longint& height, Longint& spacing) const {
-  const auto* rect = dynamic_cast<const TRPRectItemInfo*>(FItem);
-  spacing = rect ? rect->Spacing : 0;
-  width = FDrawItem->Width - 2 * spacing;
-  height = FDrawItem->Height - 2 * spacing;
+  spacing = FSpacing;
+  width = PlaceWidth() - 2 * spacing;
+  height = PlaceHeight() - 2 * spacing;
   return width >= 1 && height >= 1;
 }
 
@@ -134,9 +132,9 @@ void TRPItemResizer::KeepRatio(bool symmetric, bool topMoved, bool leftMoved) {
 
 void TRPItemResizer::DragTo(Word shift, Longint x, Longint y, Longint vScroll, Longint hScroll) {
   if (!FDragging) return;
-  FDragRect = {0, 0, FDrawItem->Width, FDrawItem->Height};
-  const Longint px = x + hScroll - FGrab.X - FDrawItem->Left;
-  const Longint py = y + vScroll - FGrab.Y - FDrawItem->Top;
+  FDragRect = {0, 0, PlaceWidth(), PlaceHeight()};
+  const Longint px = x + hScroll - FGrab.X - FPlace.Left;
+  const Longint py = y + vScroll - FGrab.Y - FPlace.Top;
   static constexpr bool kLeft[] = {true, false, false, true, false, false, false, true};
   static constexpr bool kTop[] = {true, true, false, false, true, false, false, false};
   static constexpr bool kRight[] = {false, true, true, false, false, true, false, false};
@@ -161,7 +159,7 @@ void TRPItemResizer::DragTo(Word shift, Longint x, Longint y, Longint vScroll, L
   keepMinimum();
   const bool symmetric = shift & rpmsCtrl;
   if (symmetric) {
-    const Longint w = FDrawItem->Width, h = FDrawItem->Height;
+    const Longint w = PlaceWidth(), h = PlaceHeight();
     if (left) r.Right = w - r.Left;
     if (top) r.Bottom = h - r.Top;
     if (right) r.Left = w - r.Right;

@@ -26,12 +26,10 @@ class TRPItemResizer {
   // top, right, bottom and left sides.
   static constexpr int HandleCount = 8;
 
-  // drawItem and item are borrowed from the editing document, which frees the resizer whenever its draw
-  // items change.
-  TRPItemResizer(TRPDrawLineInfo* drawItem, int drawItemNo, TCustomRPItemInfo* item) {
-    Init(drawItem, drawItemNo, item);
-  }
-  void Init(TRPDrawLineInfo* drawItem, int drawItemNo, TCustomRPItemInfo* item);
+  // Takes the draw item's place and the item's border spacing as they are now and keeps no pointer into
+  // the document: formatting frees draw items, so the editing document drops the resizer before it
+  // does and makes a new one from the new draw items after.
+  TRPItemResizer(const TRPDrawLineInfo& drawItem, int drawItemNo, const TCustomRPItemInfo& item);
 
   // Handles drawn over the item, and the dotted drag rectangle (drawn again, it disappears). Only the
   // Windows build paints.
@@ -53,10 +51,10 @@ class TRPItemResizer {
   // The handle's point, where it is drawn and hit (relative to the draw item's top-left corner).
   TPoint GetHandlePoint(int handle) const;
 
-  TRPDrawLineInfo* DrawItem() const { return FDrawItem; }
+  // The draw item's rectangle in document coordinates, as it was when the resizer was made.
+  const TRect& Place() const { return FPlace; }
   int DrawItemNo() const { return FDrawItemNo; }
   int ItemNo() const { return FItemNo; }
-  TCustomRPItemInfo* Item() const { return FItem; }
   Longint Width() const { return FWidth; }
   Longint Height() const { return FHeight; }
   bool Dragging() const { return FDragging; }
@@ -68,15 +66,17 @@ class TRPItemResizer {
   bool HandlesOutside = false;
 
  private:
+  Longint PlaceWidth() const { return FPlace.Right - FPlace.Left; }
+  Longint PlaceHeight() const { return FPlace.Bottom - FPlace.Top; }
   TPoint GetHandleBase(int handle) const;
   // The item's own size without its border spacing; false when there is none to keep a ratio to.
   bool GetContentSize(Longint& width, Longint& height, Longint& spacing) const;
   void KeepRatio(bool symmetric, bool topMoved, bool leftMoved);
 
-  TRPDrawLineInfo* FDrawItem = nullptr;
+  TRect FPlace{};
+  Longint FSpacing = 0;
   int FDrawItemNo = -1;
   int FItemNo = -1;
-  TCustomRPItemInfo* FItem = nullptr;
   Longint FWidth = 0, FHeight = 0;
   bool FDragging = false;
   bool FCancelled = false;

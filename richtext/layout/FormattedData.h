@@ -224,6 +224,9 @@ class TCustomRPFormattedData : public TCustomRPData {
   virtual void FreeFontInfoCache(TRPFontInfoCache* cache);
   // A new cache for the canvas, owned by owner, of the strategy the options and the platform ask for.
   virtual TRPFontInfoCache* MakeFontInfoCache(TCustomRPFormattedData* owner, TCanvas* canvas);
+  // A partial reformat is about to free the draw items of its range and move those below it: whatever
+  // keeps a draw item's place lets it go here (a full reformat goes through ResetFormatting).
+  virtual void BeforeFormatRange() {}
   virtual void AfterFormatRange(int firstItem, int lastItem, bool partial) {}
   // Invalidates a client rectangle of the host (without erasing) and, with updateNow, repaints it at once.
   virtual void InvalidateRect(const TRect& rect, bool updateNow) {}

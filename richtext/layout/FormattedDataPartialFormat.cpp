@@ -98,6 +98,7 @@ void TCustomRPFormattedData::ReformatDrawRange(int firstDrawItem, int lastDrawIt
   TCanvas* canvas = GetCanvas();
   state.Canvas = canvas;
   ComputeWidths(canvas);
+  BeforeFormatRange();
   DrawItems.MarkFreed(first, last);
   {
     // Slots left empty go on every path: an exception must not leave holes in the list.

@@ -591,12 +591,20 @@ void TCustomRPData::FreeItem(TCustomRPItemInfo* item, bool clearing) {
   Free(item);
 }
 
-void TCustomRPData::FreeItemAt(int itemNo, bool clearing) {
-  TCustomRPItemInfo* item = GetItem(itemNo);
-  AnsiString text = GetItemText(itemNo);
-  DoItemAction(TRPItemAction::rpiaDestroying, item, text, this);
-  NotifyControlAction(TRPControlAction::rpcaDestroy, itemNo, item);
-  FreeItem(item, clearing);
+void TCustomRPData::FreeItems(int first, int count, bool clearing) {
+  for (int i = first; i < first + count; ++i) {
+    TCustomRPItemInfo* item = GetItem(i);
+    AnsiString text = GetItemText(i);
+    DoItemAction(TRPItemAction::rpiaDestroying, item, text, this);
+    NotifyControlAction(TRPControlAction::rpcaDestroy, i, item);
+  }
+  // Out of the list before any is freed: freeing an item can run code that reads the document (a
+  // table's cell editor, freed with it, hands the focus back to the editor, which looks for a focusable
+  // item), and that code must not find a freed item in it.
+  const auto from = FItems->begin() + first;
+  const TRPItemList gone(from, from + count);
+  FItems->erase(from, from + count);
+  for (const TRPItemEntry& entry : gone) FreeItem(entry.Item, clearing);
 }
 
 void TCustomRPData::InsertItemEntry(int itemNo, AnsiString text, TCustomRPItemInfo* item) {
@@ -613,19 +621,14 @@ TCustomRPItemInfo* TCustomRPData::RemoveItemEntry(int itemNo) {
 
 void TCustomRPData::DeleteItems(int startNo, int count) {
   if (ShareItems() || startNo < 0 || startNo >= GetItemCount() || count <= 0) return;
-  count = std::min(count, GetItemCount() - startNo);
-  for (int i = startNo; i < startNo + count; ++i) FreeItemAt(i, false);
-  FItems->erase(FItems->begin() + startNo, FItems->begin() + startNo + count);
+  FreeItems(startNo, std::min(count, GetItemCount() - startNo), false);
 }
 
 void TCustomRPData::Clear() {
   const bool wasClearing = State & rpstClearing;
   State |= rpstClearing;
   State &= ~rpstLayoutFlags;
-  if (!ShareItems() && FItems) {
-    for (int i = 0; i < GetItemCount(); ++i) FreeItemAt(i, true);
-    FItems->clear();
-  }
+  if (!ShareItems() && FItems) FreeItems(0, GetItemCount(), true);
   FreeCheckpoint(NotAddedCP, false, true);
   FirstCP = LastCP = nullptr;
   if (TStrings* props = GetDocProperties()) props->Clear();

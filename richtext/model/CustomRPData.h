@@ -372,8 +372,8 @@ class TCustomRPData : public TPersistent {
   TRPCPInfo* FindCheckpointBefore(int itemNo);
   TRPCPInfo* GetItemCheckpoint(int itemNo) const { return GetItem(itemNo)->Checkpoint; }
 
-  // Deleting.
-  void FreeItemAt(int itemNo, bool clearing);
+  // Deleting: the items first..first+count-1 are told, taken out of the list, then freed.
+  void FreeItems(int first, int count, bool clearing);
 
   // The raw list operations under the editor's primitives: an entry placed at (0..count) or taken out
   // without telling the item anything; the caller owns a removed item.

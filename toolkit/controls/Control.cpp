@@ -157,8 +157,10 @@ TControl::~TControl() {
   DragManager::ControlDestroyed(this);
   if (Application) Application->ControlDestroyed(this);
   if (Screen) Screen->ControlDestroyed(this);
-  if (FParent) FParent->RemoveControl(this);
+  // Deleted without BeforeDestruction: the site finds what it made for this client (a page control its
+  // sheet) by the parent, so it goes first, as in TWinControl's destructor.
   if (FHostDockSite) FHostDockSite->RemoveDockClient(this);
+  if (FParent) FParent->RemoveControl(this);
   FActionLink.reset();
 }
 
@@ -365,8 +367,9 @@ void TControl::SetVisible(bool value) {
   if (value == FVisible) return;
   VisibleChanging();
   FVisible = value;
+  const TAlive alive(this);  // a form's OnShow or OnHide may free it
   Perform(CM_VISIBLECHANGED, value, 0);
-  RequestAlign();
+  if (alive) RequestAlign();
 }
 
 void TControl::Show() {
@@ -775,9 +778,13 @@ void SendCancelMode(TControl* sender) {
 }
 }  // namespace
 
+// The default procedure's handling of a button may free the control: the focus it gives (OnEnter), the
+// right button's WM_CONTEXTMENU (OnContextPopup).
 void TControl::WMLButtonDown(TMessage& message) {
   SendCancelMode(this);
+  const TAlive alive(this);
   Inherited(&ClassInfo, message);
+  if (!alive) return;
   if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
   if (FControlStyle.Contains(csClickEvents)) FControlState.Include(csClicked);
   DoMouseDown(message, mbLeft, {});
@@ -785,11 +792,11 @@ void TControl::WMLButtonDown(TMessage& message) {
 
 void TControl::WMLButtonDblClk(TMessage& message) {
   SendCancelMode(this);
+  const TAlive alive(this);
   Inherited(&ClassInfo, message);
+  if (!alive) return;
   if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
   if (FControlStyle.Contains(csClickEvents)) {
-    // The handler may free the control.
-    const TAlive alive(this);
     DblClick();
     if (!alive) return;
   }
@@ -812,39 +819,47 @@ void TControl::WMLButtonUp(TMessage& message) {
 }
 
 void TControl::WMRButtonDown(TMessage& message) {
+  const TAlive alive(this);
   Inherited(&ClassInfo, message);
-  DoMouseDown(message, mbRight, {});
+  if (alive) DoMouseDown(message, mbRight, {});
 }
 
 void TControl::WMRButtonDblClk(TMessage& message) {
+  const TAlive alive(this);
   Inherited(&ClassInfo, message);
-  DoMouseDown(message, mbRight, {ssDouble});
+  if (alive) DoMouseDown(message, mbRight, {ssDouble});
 }
 
 void TControl::WMRButtonUp(TMessage& message) {
+  const TAlive alive(this);
   Inherited(&ClassInfo, message);
-  DoMouseUp(message, mbRight);
+  if (alive) DoMouseUp(message, mbRight);
 }
 
 void TControl::WMMButtonDown(TMessage& message) {
+  const TAlive alive(this);
   Inherited(&ClassInfo, message);
-  DoMouseDown(message, mbMiddle, {});
+  if (alive) DoMouseDown(message, mbMiddle, {});
 }
 
 void TControl::WMMButtonDblClk(TMessage& message) {
+  const TAlive alive(this);
   Inherited(&ClassInfo, message);
-  DoMouseDown(message, mbMiddle, {ssDouble});
+  if (alive) DoMouseDown(message, mbMiddle, {ssDouble});
 }
 
 void TControl::WMMButtonUp(TMessage& message) {
+  const TAlive alive(this);
   Inherited(&ClassInfo, message);
-  DoMouseUp(message, mbMiddle);
+  if (alive) DoMouseUp(message, mbMiddle);
 }
 
 void TControl::WMMouseMove(TMessage& message) {
+  // The control entered hears of it first (OnMouseEnter), and may be freed by that.
+  const TAlive alive(this);
   Inherited(&ClassInfo, message);
-  if (Application) Application->SetMouseControl(this);
-  if (FControlStyle.Contains(csNoStdEvents)) return;
+  if (alive && Application) Application->SetMouseControl(this);
+  if (!alive || FControlStyle.Contains(csNoStdEvents)) return;
   const TPoint p = SmallPointToPoint(message.LParam);
   MouseMove(KeysToShiftState(message.WParam), p.X, p.Y);
 }

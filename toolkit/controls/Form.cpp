@@ -544,8 +544,9 @@ void TCustomForm::WMPaint(TMessage& message) {
 // ---- showing and closing
 
 void TCustomForm::Show() {
+  const TAlive alive(this);  // OnShow may free the form
   SetVisible(true);
-  BringToFront();
+  if (alive) BringToFront();
 }
 
 void TCustomForm::VisibleChanging() {
@@ -555,7 +556,9 @@ void TCustomForm::VisibleChanging() {
 }
 
 void TCustomForm::CMVisibleChanged(TMessage& message) {
+  const TAlive alive(this);  // OnShow and OnHide may free the form
   Inherited(&ClassInfo, message);
+  if (!alive) return;
   if (Visible())
     FFormState.Include(fsVisible);
   else
@@ -604,14 +607,19 @@ void TCustomForm::ApplyPosition() {
 void TCustomForm::CMShowingChanged(TMessage&) {
   if (FFormState.Contains(fsShowing)) throw EInvalidOperation(SVisibleChanged);
   if (Application) Application->UpdateVisible();
+  // OnShow and OnHide may free the form: nothing of it is read or written after that.
+  const TAlive alive(this);
   FFormState.Include(fsShowing);
-  ScopeGuard clear([&] { FFormState.Exclude(fsShowing); });
+  ScopeGuard clear([&] {
+    if (alive) FFormState.Exclude(fsShowing);
+  });
   if (Showing()) {
     try {
       DoShow();
     } catch (...) {
       if (Application) Application->HandleException(this);
     }
+    if (!alive) return;
     ApplyPosition();
     static constexpr int kShow[] = {SW_SHOWNORMAL, SW_SHOWMINNOACTIVE, SW_SHOWMAXIMIZED};
     ShowWindow(FHandle, kShow[FWindowState]);
@@ -622,6 +630,7 @@ void TCustomForm::CMShowingChanged(TMessage&) {
     } catch (...) {
       if (Application) Application->HandleException(this);
     }
+    if (!alive) return;
     MergeMenu(false);
     if (FFormState.Contains(fsModal))
       SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,

@@ -799,9 +799,14 @@ void TWinControl::UpdateShowing() {
   }
   if (FHandle && FShowing != show) {
     FShowing = show;
-    ScopeGuard undo([&] { FShowing = !show; });
+    // A form's OnShow or OnHide may free it.
+    const TAlive alive(this);
+    ScopeGuard undo([&] {
+      if (alive) FShowing = !show;
+    });
     Perform(CM_SHOWINGCHANGED, 0, 0);
     undo.Dismiss();
+    if (!alive) return;
   }
   // The top's window is shown now, its first paint still to come: the windows that waited are made.
   if (FShowing && std::exchange(FWindowsWaitForShow, false)) UpdateShowing();
@@ -826,9 +831,10 @@ void TWinControl::CMShowingChanged(TMessage&) {
 
 void TWinControl::CMVisibleChanged(TMessage& message) {
   if (!Visible() && FParent) RemoveFocus(false);
+  const TAlive alive(this);  // a form's OnShow or OnHide may free it
   if (!ComponentState().Contains(csDesigning) || FControlStyle.Contains(csNoDesignVisible))
     UpdateControlState();
-  Inherited(&ClassInfo, message);
+  if (alive) Inherited(&ClassInfo, message);
 }
 
 bool TWinControl::IsControlVisible() {

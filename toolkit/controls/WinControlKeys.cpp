@@ -123,46 +123,65 @@ void TWinControl::RemoveFocus(bool removing) {
   if (TCustomForm* form = GetParentForm()) form->DefocusControl(this, removing);
 }
 
+// A handler that frees the control consumes its key: the overrides go on after these only for a key left
+// non-zero, so they read nothing of a freed control.
 void TWinControl::KeyDown(Word& key, TShiftState shift) {
-  if (OnKeyDown) OnKeyDown(this, key, shift);
+  if (!OnKeyDown) return;
+  const TAlive alive(this);
+  OnKeyDown(this, key, shift);
+  if (!alive) key = 0;
 }
 
 void TWinControl::KeyUp(Word& key, TShiftState shift) {
-  if (OnKeyUp) OnKeyUp(this, key, shift);
+  if (!OnKeyUp) return;
+  const TAlive alive(this);
+  OnKeyUp(this, key, shift);
+  if (!alive) key = 0;
 }
 
 void TWinControl::KeyPress(WideChar& key) {
-  if (OnKeyPress) OnKeyPress(this, key);
+  if (!OnKeyPress) return;
+  const TAlive alive(this);
+  OnKeyPress(this, key);
+  if (!alive) key = 0;
 }
 
+// A handler (the form's key preview, the control's own) may free the control: the key then counts as
+// consumed, so that nothing passes the message on to the freed control.
 bool TWinControl::DoKeyDown(TMessage& message) {
+  const TAlive alive(this);
   TCustomForm* form = GetParentForm();
   if (form && form != this && form->KeyPreview() && form->DoKeyDown(message)) return true;
+  if (!alive) return true;
   if (FControlStyle.Contains(csNoStdEvents)) return false;
   Word key = static_cast<Word>(message.WParam);
   KeyDown(key, KeyDataToShiftState(message.LParam));
   message.WParam = key;
-  return key == 0;
+  return key == 0 || !alive;
 }
 
 bool TWinControl::DoKeyUp(TMessage& message) {
+  const TAlive alive(this);
   TCustomForm* form = GetParentForm();
   if (form && form != this && form->KeyPreview() && form->DoKeyUp(message)) return true;
+  if (!alive) return true;
   if (FControlStyle.Contains(csNoStdEvents)) return false;
   Word key = static_cast<Word>(message.WParam);
   KeyUp(key, KeyDataToShiftState(message.LParam));
   message.WParam = key;
-  return key == 0;
+  return key == 0 || !alive;
 }
 
 bool TWinControl::DoKeyPress(TMessage& message) {
+  const TAlive alive(this);
   TCustomForm* form = GetParentForm();
   if (form && form != this && form->KeyPreview() && form->DoKeyPress(message)) return true;
+  if (!alive) return true;
   if (FControlStyle.Contains(csNoStdEvents)) return false;
   WideChar key = static_cast<WideChar>(message.WParam);
   KeyPress(key);
   message.WParam = key;
-  return key == 0;
+  return key == 0 || !alive;
 }
 
 void TWinControl::DoEnter() {

@@ -44,12 +44,12 @@ class TSizedPicture : public TRPRectItemInfo {
 // stands for) lands on (bx, by) of the item.
 TRect Drag(TRPItemResizer& r, int h, Longint bx, Longint by, Word shift) {
   static constexpr int kBaseX[] = {0, 2, 2, 0, 1, 2, 1, 0}, kBaseY[] = {0, 0, 2, 2, 0, 1, 2, 1};
-  const TRPDrawLineInfo* d = r.DrawItem();
+  const TRect& d = r.Place();
   const TPoint p = r.GetHandlePoint(h);
-  EXPECT_TRUE(r.StartDrag(d->Left + p.X, d->Top + p.Y, 0, 0));
+  EXPECT_TRUE(r.StartDrag(d.Left + p.X, d.Top + p.Y, 0, 0));
   EXPECT_EQ(r.DraggedHandle(), h);
   const Longint gx = p.X - kBaseX[h] * r.Width() / 2, gy = p.Y - kBaseY[h] * r.Height() / 2;
-  r.DragTo(shift, d->Left + bx + gx, d->Top + by + gy, 0, 0);
+  r.DragTo(shift, d.Left + bx + gx, d.Top + by + gy, 0, 0);
   return r.DragRect();
 }
 
@@ -80,7 +80,7 @@ TEST(ItemResizer, DragTable) {
     TSizedPicture item(nullptr);
     item.Spacing = c.Spacing;
     TRPDrawLineInfo d(40, 30, item.GetWidth(), item.GetHeight(), 0, true);
-    TRPItemResizer r(&d, 0, &item);
+    TRPItemResizer r(d, 0, item);
     EXPECT_EQ(Drag(r, c.Handle, c.BX, c.BY, c.Shift), c.Expected);
     r.EndDrag();
     EXPECT_EQ(r.Width(), c.Expected.Right - c.Expected.Left);
@@ -92,7 +92,7 @@ TEST(ItemResizer, DragTable) {
 TEST(ItemResizer, CancelledDragKeepsTheSize) {
   TSizedPicture item(nullptr);
   TRPDrawLineInfo d(0, 0, 100, 50, 0, true);
-  TRPItemResizer r(&d, 0, &item);
+  TRPItemResizer r(d, 0, item);
   Drag(r, 2, 300, 300, 0);
   r.CancelDrag();
   EXPECT_TRUE(r.Cancelled());
@@ -104,7 +104,7 @@ TEST(ItemResizer, CancelledDragKeepsTheSize) {
 TEST(ItemResizer, HandlesAndCursors) {
   TSizedPicture item(nullptr);
   TRPDrawLineInfo d(40, 30, 100, 50, 0, true);
-  TRPItemResizer r(&d, 0, &item);
+  TRPItemResizer r(d, 0, item);
   struct Case {
     int Handle;
     TPoint Inside, Outside;
@@ -132,7 +132,7 @@ TEST(ItemResizer, HandlesAndCursors) {
   EXPECT_FALSE(r.HitTest(40 + 20, 30 + 20, h, 0, 0));  // inside the picture, off the handles
   // An item 10 pixels wide draws its handles outside whatever the mode.
   TRPDrawLineInfo narrow(0, 0, 10, 50, 0, true);
-  TRPItemResizer n(&narrow, 0, &item);
+  TRPItemResizer n(narrow, 0, item);
   EXPECT_EQ(n.GetHandlePoint(0), (TPoint{-3, -3}));
 }
 

@@ -1,6 +1,5 @@
 // Drawing of the item resizer: its handles over the painted document and its drag rectangle.
 #include "richtext/editing/ItemResizer.h"
-#include "richtext/layout/DrawLines.h"
 #include "toolkit/graphics/Canvas.h"
 
 namespace tk {
@@ -14,7 +13,7 @@ void TRPItemResizer::PaintHandles(TCanvas* canvas, Longint hScroll, Longint vScr
   canvas->Brush()->SetStyle(bsClear);
   for (int i = 0; i < HandleCount; ++i) {
     const TPoint p = GetHandlePoint(i);
-    const Longint x = p.X + FDrawItem->Left - hScroll, y = p.Y + FDrawItem->Top - vScroll;
+    const Longint x = p.X + FPlace.Left - hScroll, y = p.Y + FPlace.Top - vScroll;
     // A black outline with an inverted inside, visible on any background.
     pen->SetMode(pmCopy);
     canvas->Rectangle(x - 3, y - 3, x + 3, y + 3);
@@ -33,7 +32,7 @@ void TRPItemResizer::DrawDragRect(TCanvas* canvas, Longint hScroll, Longint vScr
   pen->SetStyle(psDot);
   pen->SetMode(pmNot);
   canvas->Brush()->SetStyle(bsClear);
-  const Longint x = FDrawItem->Left - hScroll, y = FDrawItem->Top - vScroll;
+  const Longint x = FPlace.Left - hScroll, y = FPlace.Top - vScroll;
   canvas->Rectangle(x + FDragRect.Left, y + FDragRect.Top, x + FDragRect.Right, y + FDragRect.Bottom);
   pen->SetMode(pmCopy);
   pen->SetStyle(psSolid);

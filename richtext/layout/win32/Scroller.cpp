@@ -260,7 +260,8 @@ void TRPScroller::DestroyWnd() {
 
 void TRPScroller::KeyDown(Word& key, TShiftState shift) {
   TCustomControl::KeyDown(key, shift);
-  if (!FKeyboardScroll) return;
+  // A zero key is consumed, perhaps by a handler that freed the control.
+  if (key == 0 || !FKeyboardScroll) return;
   auto send = [&](UINT msg, WPARAM code) { SendMessageW(Handle(), msg, code, 0); };
   switch (key) {
     case VK_PRIOR:

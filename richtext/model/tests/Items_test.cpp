@@ -2,6 +2,8 @@
 // items between documents and the item-kind registry.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "richtext/model/ItemRegistry.h"
 #include "richtext/model/RichPaneError.h"
 #include "richtext/model/TabItemInfo.h"
@@ -227,6 +229,44 @@ TEST(Checkpoints, PendingAttachesToNextItem) {
   d.Clear();
   EXPECT_EQ(d.CPCount, 0);
   EXPECT_EQ(d.FirstCP, nullptr);
+}
+
+// An item whose freeing reads its document, as a table's does when the cell editor it frees hands the
+// focus back to the editor: every item it finds there must still be whole.
+class TDocumentReader : public TRPRectItemInfo {
+ public:
+  TDocumentReader(TCustomRPData* d, std::vector<int>& seen) : TRPRectItemInfo(d), Doc(d), Seen(seen) {
+    StyleNo = rpsnPicture;
+  }
+  ~TDocumentReader() override {
+    int whole = 0;
+    for (int i = 0; i < Doc->GetItemCount(); ++i) whole += Doc->GetItem(i)->StyleNo == StyleNo;
+    Seen.push_back(whole);
+  }
+  TCustomRPData* Doc;
+  std::vector<int>& Seen;
+};
+
+TEST(Deleting, AnItemBeingFreedFindsNoFreedItemInItsDocument) {
+  struct Row {
+    const char* Name;
+    void (*Delete)(TCustomRPData& d);
+    std::vector<int> Seen;  // the readers each freed reader found in the document
+  };
+  const Row rows[] = {
+      {"Clear", [](TCustomRPData& d) { d.Clear(); }, {0, 0, 0}},
+      {"DeleteItems of all", [](TCustomRPData& d) { d.DeleteItems(0, 3); }, {0, 0, 0}},
+      {"DeleteItems of the first two", [](TCustomRPData& d) { d.DeleteItems(0, 2); }, {1, 1}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TDocFixture f;
+    std::vector<int> seen;
+    for (int i = 0; i < 3; ++i) f.Doc->AddItem("", Create<TDocumentReader>(f.Doc.get(), seen));
+    row.Delete(*f.Doc);
+    EXPECT_EQ(seen, row.Seen);
+    f.Doc->Clear();
+  }
 }
 
 TEST(PageBreak, AfterMarkerAnswersMarkersBit) {

@@ -214,7 +214,9 @@ void TRPTableItemInfo::CellEditorClosing(bool clearing) {
   const int row = editor->Row, col = editor->Col;
   TRPTableCellData* cell = editor->Cell;
 
-  TransferEditorUndo(/*final=*/true);
+  // A table being freed has left its document already: the cell's steps go with it, where handing them
+  // over would open an undo group in a document that is being emptied (and refill it to hold a caret).
+  if (GetMyItemNo() >= 0) TransferEditorUndo(/*final=*/true);
   // Cleared away, the selection is not put back, and asking for it may need a window that is going.
   TSavedSelection saved;
   if (!clearing) saved = SaveEditorSelection(editor->RPData());

@@ -11,6 +11,7 @@
 #include "tests/support/Table.h"
 #include "toolkit/controls/DockTree.h"
 #include "toolkit/controls/FloatingDockForm.h"
+#include "toolkit/controls/Label.h"
 #include "toolkit/controls/PageControl.h"
 #include "toolkit/controls/Panel.h"
 #include "toolkit/rtl/Exceptions.h"
@@ -230,6 +231,22 @@ TEST_F(Docking, ADockedFormTakesItsSheetAlongHoweverItIsFreed) {
     EXPECT_EQ(pages_->ComponentCount(), 0) << "the sheet is freed";
     EXPECT_EQ(pages_->DockClientCount(), 0);
   });
+}
+
+// A docked control without a window of its own, deleted, takes its sheet along too: the site finds the
+// sheet by the control's parent, so the control leaves the site before its parent.
+TEST_F(Docking, ADeletedDockedGraphicControlTakesItsSheetAlong) {
+  auto* label = new TLabel(form_.get());
+  label->SetCaption(u"label");
+  label->SetParent(form_.get());
+  ASSERT_TRUE(label->ManualDock(pages_));
+  ASSERT_EQ(pages_->PageCount(), 1);
+  ASSERT_EQ(label->Parent(), pages_->Pages(0));
+  delete label;
+  Pump(30);
+  EXPECT_EQ(pages_->PageCount(), 0);
+  EXPECT_EQ(pages_->ComponentCount(), 0) << "the sheet is freed";
+  EXPECT_EQ(pages_->DockClientCount(), 0);
 }
 
 // A dock that cannot be is refused before anything changes: the control stays where it stood, and no

@@ -1,8 +1,9 @@
 // Forms and controls freed every way a program frees them, inside the very messages that reach them: by
 // their release, by a close a user makes with the form freed in its OnClose (itself, or its owner with
-// it), by a click whose handler frees the control's parent, and a modal dialog whose owner goes while it
-// is shown. Nothing of a freed object may be read after: the program's runs have the page heap on, where
-// such a read ends the run with its stack.
+// it), by a click whose handler frees the control's parent, by the control's own handler of a key or a
+// mouse message, by a form's own OnShow or OnHide, and a modal dialog whose owner goes while it is shown.
+// Nothing of a freed object may be read after: the program's runs have the page heap on, where such a read
+// ends the run with its stack.
 #include <gtest/gtest.h>
 
 #include "tests/support/Table.h"
@@ -187,6 +188,136 @@ TEST_P(AControlFreedWithItsParentByItsOwnClick, IsNotReadAfter) {
 
 INSTANTIATE_TEST_SUITE_P(FreeingPaths, AControlFreedWithItsParentByItsOwnClick,
                          testing::ValuesIn(controlRows), testsupport::RowName<TControlRow>);
+
+// A control freed by its own handler of a key or a mouse message, delivered every way a message comes.
+struct THandlerFreeing {
+  TWinControl* control = nullptr;
+  void Go() {
+    TWinControl* going = control;
+    control = nullptr;
+    Free(going);
+  }
+  void Notify(TObject*) { Go(); }
+  void Key(TObject*, Word&, TShiftState) { Go(); }
+  void Char(TObject*, WideChar&) { Go(); }
+  void Popup(TObject*, TPoint, bool&) { Go(); }
+};
+
+enum class TDelivery { Sent, Posted, Notified };
+
+struct THandlerRow {
+  const char* name;
+  void (*wire)(TForm* form, TEdit* edit, THandlerFreeing& freeing);
+  UINT msg;
+  WPARAM wParam;
+  TDelivery delivery;
+};
+
+void OnKeyDown(TForm*, TEdit* edit, THandlerFreeing& f) {
+  edit->OnKeyDown = TKeyEvent(&f, &THandlerFreeing::Key);
+}
+void OnKeyUp(TForm*, TEdit* edit, THandlerFreeing& f) {
+  edit->OnKeyUp = TKeyEvent(&f, &THandlerFreeing::Key);
+}
+void OnKeyPress(TForm*, TEdit* edit, THandlerFreeing& f) {
+  edit->OnKeyPress = TKeyPressEvent(&f, &THandlerFreeing::Char);
+}
+void KeyPreview(TForm* form, TEdit*, THandlerFreeing& f) {
+  form->SetKeyPreview(true);
+  form->OnKeyDown = TKeyEvent(&f, &THandlerFreeing::Key);
+}
+void OnMouseEnter(TForm*, TEdit* edit, THandlerFreeing& f) {
+  edit->OnMouseEnter = TNotifyEvent(&f, &THandlerFreeing::Notify);
+}
+void OnContextPopup(TForm*, TEdit* edit, THandlerFreeing& f) {
+  edit->OnContextPopup = TContextPopupEvent(&f, &THandlerFreeing::Popup);
+}
+
+const THandlerRow handlerRows[] = {
+    {"OnKeyDown, sent", OnKeyDown, WM_KEYDOWN, 'A', TDelivery::Sent},
+    {"OnKeyDown, posted", OnKeyDown, WM_KEYDOWN, 'A', TDelivery::Posted},
+    {"OnKeyDown, notified", OnKeyDown, WM_KEYDOWN, 'A', TDelivery::Notified},
+    {"OnKeyUp, sent", OnKeyUp, WM_KEYUP, 'A', TDelivery::Sent},
+    {"OnKeyUp, posted", OnKeyUp, WM_KEYUP, 'A', TDelivery::Posted},
+    {"OnKeyPress, sent", OnKeyPress, WM_CHAR, 'a', TDelivery::Sent},
+    {"OnKeyPress, posted", OnKeyPress, WM_CHAR, 'a', TDelivery::Posted},
+    {"the form's key preview, sent", KeyPreview, WM_KEYDOWN, 'A', TDelivery::Sent},
+    {"the form's key preview, posted", KeyPreview, WM_KEYDOWN, 'A', TDelivery::Posted},
+    {"OnMouseEnter, sent", OnMouseEnter, WM_MOUSEMOVE, 0, TDelivery::Sent},
+    {"OnMouseEnter, posted", OnMouseEnter, WM_MOUSEMOVE, 0, TDelivery::Posted},
+    {"OnContextPopup by the right button, sent", OnContextPopup, WM_RBUTTONUP, 0, TDelivery::Sent},
+    {"OnContextPopup by the right button, posted", OnContextPopup, WM_RBUTTONUP, 0, TDelivery::Posted},
+};
+
+class AControlFreedByItsOwnHandler : public testing::TestWithParam<THandlerRow> {};
+
+TEST_P(AControlFreedByItsOwnHandler, IsNotReadAfter) {
+  const THandlerRow& row = GetParam();
+  TOwned<TForm> form(ShownForm(nullptr, 400));
+  auto* other = Create<TEdit>(form.get());
+  other->SetParent(form.get());
+  auto* edit = Create<TEdit>(form.get());
+  edit->SetParent(form.get());
+  edit->SetBounds(10, 40, 120, 24);
+  ASSERT_TRUE(BringToForeground(form->Handle()));
+  other->SetFocus();
+  THandlerFreeing freeing{edit};
+  TFreeWatch watch(edit);
+  row.wire(form.get(), edit, freeing);
+  const HWND wnd = edit->Handle();
+  const LPARAM lParam = row.msg == WM_KEYDOWN || row.msg == WM_CHAR ? 1
+                        : row.msg == WM_KEYUP                       ? LPARAM(0xC0000001)
+                                                                    : MAKELPARAM(5, 5);
+  switch (row.delivery) {
+    case TDelivery::Sent:
+      SendMessageW(wnd, row.msg, row.wParam, lParam);
+      break;
+    case TDelivery::Posted:
+      PostMessageW(wnd, row.msg, row.wParam, lParam);
+      break;
+    case TDelivery::Notified:
+      SendNotifyMessageW(wnd, row.msg, row.wParam, lParam);
+      break;
+  }
+  EXPECT_TRUE(PumpUntil([&] { return watch.Freed; })) << "the handler ran";
+  EXPECT_FALSE(IsWindow(wnd));
+}
+
+INSTANTIATE_TEST_SUITE_P(FreeingPaths, AControlFreedByItsOwnHandler, testing::ValuesIn(handlerRows),
+                         testsupport::RowName<THandlerRow>);
+
+// A form freed by its own OnShow or OnHide, each way it is shown or hidden.
+struct TShowHideRow {
+  const char* name;
+  bool shownFirst;
+  bool onShow;  // else OnHide
+  void (*act)(TForm* form);
+};
+const TShowHideRow showHideRows[] = {
+    {"OnShow, by Show", false, true, [](TForm* form) { form->Show(); }},
+    {"OnShow, by Visible", false, true, [](TForm* form) { form->SetVisible(true); }},
+    {"OnHide, by Hide", true, false, [](TForm* form) { form->Hide(); }},
+    {"OnHide, by Close", true, false, [](TForm* form) { form->Close(); }},
+    {"OnHide, by WM_CLOSE posted", true, false,
+     [](TForm* form) { PostMessageW(form->Handle(), WM_CLOSE, 0, 0); }},
+};
+
+class AFormFreedByItsOwnShowOrHide : public testing::TestWithParam<TShowHideRow> {};
+
+TEST_P(AFormFreedByItsOwnShowOrHide, IsNotReadAfter) {
+  const TShowHideRow& row = GetParam();
+  auto* form = Create<TForm>(nullptr, CreateNew);
+  form->SetBounds(400, 80, 320, 200);
+  if (row.shownFirst) form->Show();
+  THandlerFreeing freeing{form};
+  TFreeWatch watch(form);
+  (row.onShow ? form->OnShow : form->OnHide) = TNotifyEvent(&freeing, &THandlerFreeing::Notify);
+  row.act(form);
+  EXPECT_TRUE(PumpUntil([&] { return watch.Freed; })) << "the handler ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(FreeingPaths, AFormFreedByItsOwnShowOrHide, testing::ValuesIn(showHideRows),
+                         testsupport::RowName<TShowHideRow>);
 
 // A modal dialog whose owner goes while it is shown: by a timer's handler, freed or released.
 struct TOwnerGoing {
