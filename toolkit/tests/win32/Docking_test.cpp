@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/support/Table.h"
-#include "toolkit/controls/DockTree.h"
+#include "toolkit/controls/DockZoneRow.h"
 #include "toolkit/controls/FloatingDockForm.h"
 #include "toolkit/controls/PageControl.h"
 #include "toolkit/controls/Panel.h"
@@ -384,7 +384,7 @@ TEST_F(DockManager, ClientsStandSideBySideUnderGrabbersAndAGrabberDragUndocks) {
   ASSERT_TRUE(panels_[1]->ManualDock(site_.get(), panels_[0], alRight));
   site_->Update();
   Pump(50);
-  const int grab = TDockTree::kGrabberSize;
+  const int grab = TDockZoneRow::kGrabberSize;
   EXPECT_EQ(panels_[0]->BoundsRect(), (TRect{0, grab, 200, 240}));
   EXPECT_EQ(panels_[1]->BoundsRect(), (TRect{200, grab, 400, 240}));
   const TColor caption = static_cast<TColor>(GetSysColor(COLOR_ACTIVECAPTION));
@@ -413,7 +413,7 @@ TEST_F(DockManager, AClientTakenOutByHandIsDockedNoMore) {
   site_->Realign();
   site_->Update();
   Pump(50);
-  const int grab = TDockTree::kGrabberSize;
+  const int grab = TDockZoneRow::kGrabberSize;
   EXPECT_EQ(panels_[1]->BoundsRect(), (TRect{10, 20, 130, 100})) << "the site lays it out no more";
   EXPECT_EQ(panels_[0]->BoundsRect(), (TRect{0, grab, 400, 240})) << "the other takes the row";
 }
@@ -427,7 +427,7 @@ TEST_F(DockManager, AGrabberShowsTheFirstLineOfItsClientsCaption) {
   site_->Update();
   Pump(50);
   // Both zones are 200 pixels wide: their grabbers draw alike, but for their close buttons' places.
-  const int grab = TDockTree::kGrabberSize;
+  const int grab = TDockZoneRow::kGrabberSize;
   int differing = 0, text = 0;
   const TColor caption = static_cast<TColor>(GetSysColor(COLOR_ACTIVECAPTION));
   for (int y = 2; y < grab - 2; ++y)
@@ -446,7 +446,7 @@ TEST_F(DockManager, AGrabberDraggedOntoAnotherZoneReordersTheZones) {
   ASSERT_TRUE(panels_[1]->ManualDock(site_.get(), panels_[0], alRight));
   site_->Update();
   Pump(50);
-  const int grab = TDockTree::kGrabberSize;
+  const int grab = TDockZoneRow::kGrabberSize;
   ASSERT_TRUE(BringToForeground(site_->Handle()));
   const TPoint from = site_->ClientToScreen({260, grab / 2});
   const TPoint onto = site_->ClientToScreen({50, 120});
@@ -471,7 +471,7 @@ TEST_F(DockManager, AControlFromAnOrdinaryParentFloatsAtItsOwnSize) {
   Pump(50);
   ASSERT_EQ(panel->Width(), 400) << "it fills its zone";
   ASSERT_TRUE(BringToForeground(site_->Handle()));
-  const TPoint from = site_->ClientToScreen({100, TDockTree::kGrabberSize / 2});
+  const TPoint from = site_->ClientToScreen({100, TDockZoneRow::kGrabberSize / 2});
   ASSERT_TRUE(XdoTool(PressAndDrag(from, {0, 30}, {from.X + 40, from.Y + 320}) + " mouseup 1"));
   ASSERT_TRUE(PumpUntil([&] { return panel->Floating(); }));
   const TRect area = ScreenRect(panel->HostDockSite()->Handle(), true);
@@ -516,7 +516,7 @@ TEST_F(DockManager, ClientsDockedOneByOneAreLaidOutOnce) {
   site_->Update();
   Pump(50);
   EXPECT_LE(resizes.Count, 3 * 40) << "the row is laid out again for each dock";
-  const int grab = TDockTree::kGrabberSize;
+  const int grab = TDockZoneRow::kGrabberSize;
   EXPECT_EQ(row.front()->BoundsRect(), (TRect{0, grab, 10, 240}));
   EXPECT_EQ(row.back()->BoundsRect(), (TRect{390, grab, 400, 240}));
 }
@@ -528,7 +528,7 @@ TEST_F(DockManager, AClientMovedByHandGoesBackToItsZone) {
   Pump(50);
   panels_[0]->SetBounds(5, 5, 50, 50);
   Pump(50);
-  EXPECT_EQ(panels_[0]->BoundsRect(), (TRect{0, TDockTree::kGrabberSize, 200, 240}));
+  EXPECT_EQ(panels_[0]->BoundsRect(), (TRect{0, TDockZoneRow::kGrabberSize, 200, 240}));
 }
 
 TEST(DockingState, StreamsWithTheDefinition) {

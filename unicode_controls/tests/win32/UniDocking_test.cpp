@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "toolkit/controls/DockTree.h"
+#include "toolkit/controls/DockZoneRow.h"
 #include "toolkit/rtl/Owned.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
 #include "toolkit/tests/win32/XdoTool.h"
