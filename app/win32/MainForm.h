@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 
+#include "app/win32/ProgramMessages.h"
 #include "app/win32/RootForm.h"
 #include "toolkit/controls/MessageTable.h"
 #include "toolkit/controls/Messages.h"
@@ -34,15 +35,6 @@ class TUniPopupMenu;
 class TUniSpeedButton;
 class TUniStatusBar;
 enum class TTranslateMessage;
-
-// The window's posts to itself carry the toolkit's token (PostPrivateMessage): the same number from anyone
-// else does nothing.
-// Posted when the hidden start failed while the window was being read: the failure is reported through the
-// application's exception handler once the message loop runs.
-inline constexpr UINT WM_STARTUP_FAILED = WM_APP + 1;
-// Posted when the stored proxy port is no port: the message is shown once the loop runs, over the window
-// when it shows.
-inline constexpr UINT WM_INVALID_PROXY_PORT = WM_APP + 2;
 
 // How a Paste reached the source pane: from its button, or from the automatic paste on activation.
 enum class TPasteSource { Button, Automatic };
