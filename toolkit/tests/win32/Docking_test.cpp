@@ -16,24 +16,13 @@
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/Owned.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
+#include "toolkit/tests/win32/WindowText.h"
 #include "toolkit/tests/win32/XdoTool.h"
 
 namespace tk {
 namespace {
 
 using namespace controlstest;
-
-WideString TabText(TPageControl* pages, int index) {
-  wchar_t text[256] = {};
-  TCITEMW item{};
-  item.mask = TCIF_TEXT;
-  item.pszText = text;
-  item.cchTextMax = 256;
-  if (!SendMessageW(pages->Handle(), TCM_GETITEMW, static_cast<WPARAM>(index),
-                    reinterpret_cast<LPARAM>(&item)))
-    return u"<none>";
-  return WideString(reinterpret_cast<const char16_t*>(item.pszText));
-}
 
 TRect ScreenRect(HWND wnd, bool client) {
   RECT r{};
@@ -103,7 +92,7 @@ TEST_F(Docking, AFormDocksOnASheetOfItsOwnAndFloatsBackWithItsSize) {
   EXPECT_EQ(pages_->DockClientCount(), 1);
   EXPECT_EQ(client_->Parent(), sheet);
   EXPECT_EQ(pages_->ActivePage(), sheet);
-  EXPECT_EQ(TabText(pages_, 0), u"Client");
+  EXPECT_EQ(TabText(pages_->Handle(), 0), u"Client");
   EXPECT_FALSE(client_->Floating());
   EXPECT_EQ(ScreenRect(client_->Handle(), false), ScreenRect(sheet->Handle(), true)) << "fills the sheet";
   EXPECT_EQ(GetWindowLongW(client_->Handle(), GWL_STYLE) & WS_CAPTION, 0) << "the tab is its caption";
@@ -136,12 +125,12 @@ TEST_F(Docking, TheTabFollowsTheClientsTextAndVisibility) {
   };
   testsupport::ForEachRow(rows, [&](const Row& r) {
     r.change();
-    EXPECT_EQ(TabText(pages_, 0), r.tab);
+    EXPECT_EQ(TabText(pages_->Handle(), 0), r.tab);
   });
   client_->Hide();
   EXPECT_EQ(SendMessageW(pages_->Handle(), TCM_GETITEMCOUNT, 0, 0), 0) << "a hidden client hides its tab";
   client_->Show();
-  EXPECT_EQ(TabText(pages_, 0), u"from outside");
+  EXPECT_EQ(TabText(pages_->Handle(), 0), u"from outside");
 }
 
 TEST_F(Docking, ADockThatFailsMidwayLeavesThePageControlAsItWas) {
@@ -348,7 +337,7 @@ TEST_F(Docking, TheMouseDocksByTheCaptionAndEscapeCancels) {
   ASSERT_TRUE(PumpUntil([&] { return client_->HostDockSite() == pages_; })) << "docked where it was let go";
   EXPECT_EQ(log.started, 2);
   EXPECT_EQ(log.endedOn, pages_);
-  EXPECT_EQ(TabText(pages_, 0), u"Client");
+  EXPECT_EQ(TabText(pages_->Handle(), 0), u"Client");
 }
 
 // ---- a site with a docking manager
