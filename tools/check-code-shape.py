@@ -19,6 +19,7 @@
    written beside the header, its Windows and host parts in the header's `win32/` and `native/` folders,
    and for a named header its source. The host build's stand-ins for what only Windows has
    (`native/...None.cpp`) need no map.
+   A class whose members are defined in four source files or more has a map (checked on the whole tree).
 
 The sources are read with comments, string and character literals and preprocessor lines blanked out
 (line numbers kept), and braces are matched: a brace block at namespace or class level whose header holds
@@ -768,6 +769,39 @@ def message_faults(sources):
     return faults + plain_private_sends(sources, known)
 
 
+# A class whose members are defined in this many source files or more keeps a map in its header.
+SPLIT_CLASS_FILES = 4
+
+
+def unmapped_split_classes(root):
+    """Faults for each class of the libraries whose member functions are defined in SPLIT_CLASS_FILES
+    source files or more (the host build's stand-ins, native/...None.cpp, not counted) and whose header has
+    no map: the reader of a class spread that wide finds a member by its header's blocks."""
+    sources = [rel for rel in tracked_sources(root) if is_library_source(rel)]
+    texts = {}
+    for rel in sources:
+        with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+            texts[rel] = f.read()
+    spread, mapped, declared = {}, set(), {}
+    for rel, text in texts.items():
+        if rel.endswith(".cpp") and not os.path.basename(rel).endswith("None.cpp"):
+            for cls, _ in DEFINED_MEMBER.findall(blank(text, False)):
+                spread.setdefault(cls, set()).add(rel)
+        elif rel.endswith(".h"):
+            for m in re.finditer(r"^(?:class|struct)\s+(?:[A-Z_][A-Z0-9_]*\s+)?(\w+)[^;]*\{", text, re.M):
+                declared.setdefault(m.group(1), rel)
+            if "// ----" in text:
+                mapped.update(cls for cls, *_ in mapped_members(rel, text))
+    faults = []
+    for cls, files in sorted(spread.items()):
+        if len(files) >= SPLIT_CLASS_FILES and cls not in mapped:
+            header = declared.get(cls, sorted(files)[0])
+            named = sorted(os.path.relpath(f, os.path.dirname(header)) for f in files)
+            faults.append(f"{header}: {cls} is defined over {len(files)} source files ({', '.join(named)}) and "
+                          f"its header has no map: give the class blocks that name their files")
+    return faults
+
+
 # ---- include loops
 
 # Either spelling: a project header included as <toolkit/...> closes a loop as much as in quotes.
@@ -885,6 +919,8 @@ def main(argv):
         sources[rel] = text
     map_faults = header_map_faults(root, [os.path.relpath(n if os.path.isabs(n) else os.path.join(root, n), root)
                                           for n in files])
+    if not argv[1:]:
+        map_faults += unmapped_split_classes(root)
     copy_faults = copied_helpers(sources, known_copies(), whole_tree=not argv[1:])
     loop_faults = include_loops(sources)
     homes = {}

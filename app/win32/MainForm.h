@@ -49,7 +49,7 @@ class TfrmMain : public TfrmRoot {
   // A worker still running delivers nothing more.
   ~TfrmMain() override;
 
-  // ---- life cycle
+  // ---- life cycle (MainForm.cpp)
   void TrayIcon1Startup(TObject* sender, bool& showMainForm);
   void FormCreate(TObject* sender);
   void FormShow(TObject* sender);
@@ -59,23 +59,24 @@ class TfrmMain : public TfrmRoot {
   void miOpenClick(TObject* sender);
   void miCloseClick(TObject* sender);
 
-  // ---- translation
+  // ---- translation (MainFormTranslation.cpp)
   void btnTransClick(TObject* sender);
   // Sends the source pane's text from the selected source language to the selected target language.
   // Nothing happens while a request is pending or when the source pane holds no text.
   void StartTranslation();
-  // The proxy of AppParams for the next requests. A stored port that is no port (the settings file edited
-  // by hand, or written before Options checked it) means no proxy, and the user is told once per run.
+  // The proxy of AppParams for the next requests (MainForm.cpp). A stored port that is no port (the settings
+  // file edited by hand, or written before Options checked it) means no proxy, and the user is told once per
+  // run.
   void ApplyProxySettings();
 
-  // ---- settings and interface language
+  // ---- settings and interface language (MainForm.cpp)
   void LoadSettings();
   void ApplyInterfaceLanguage();
   // Fills both language lists and sets the captions and UiStrings from the block of `code` (the English
   // block when no block has that code).
   bool LoadLanguageStrings(const AnsiString& code);
 
-  // ---- panes
+  // ---- panes (PaneText.cpp)
   // The pane's lines (paragraphs and line breaks) joined with CR LF, trimmed of white space and control
   // characters at both ends.
   WideString GetPaneText(TCustomRichPane* pane);
@@ -86,7 +87,7 @@ class TfrmMain : public TfrmRoot {
   // Clears the pane and shows one line: an error or the wait text.
   void ShowPaneLine(TCustomRichPane* pane, const WideString& line);
 
-  // ---- commands
+  // ---- commands (MainFormCommands.cpp)
   void btnOpenClick(TObject* sender);
   void btnSaveClick(TObject* sender);
   void btnClearClick(TObject* sender);
@@ -169,8 +170,9 @@ class TfrmMain : public TfrmRoot {
   TTrayIcon* TrayIcon1 = nullptr;
 
  protected:
-  void WMTranslateDone(TMessage& message);
-  void WMTranslateFailed(TMessage& message);
+  // ---- the window's messages (MainForm.cpp)
+  void WMTranslateDone(TMessage& message);    // MainFormTranslation.cpp
+  void WMTranslateFailed(TMessage& message);  // MainFormTranslation.cpp
   void WMQueryEndSession(TMessage& message);
   // A cancelled end of the session makes the close box hide the window again.
   void WMEndSession(TMessage& message);
@@ -181,10 +183,10 @@ class TfrmMain : public TfrmRoot {
  private:
   // Whether the message is one of the window's own posts (its worker's too), taken once.
   bool TakeOwnPost(const TMessage& message);
-  // Both handlers of the worker's outcome: the reply shown, the window idle again, AutoCopy after a
-  // translation. An outcome without a request running is none of the worker's.
+  // Both handlers of the worker's outcome (MainFormTranslation.cpp): the reply shown, the window idle again,
+  // AutoCopy after a translation. An outcome without a request running is none of the worker's.
   void FinishTranslation(TTranslateMessage message);
-  TCustomRichPane* PaneOfTag(int tag);
+  TCustomRichPane* PaneOfTag(int tag);  // MainFormCommands.cpp
 
   std::unique_ptr<TTranslationSession> FSession;
   std::exception_ptr FStartupFailure;

@@ -157,19 +157,33 @@ class HeaderMaps(unittest.TestCase):
         "lib/WidgetInline.h": "#pragma once\n",
     }
 
+    @staticmethod
+    def write_tree(root, sources):
+        for path, text in sources.items():
+            os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+            with open(os.path.join(root, path), "w") as f:
+                f.write(text)
+
     def faults(self, moved=None):
         with tempfile.TemporaryDirectory() as root:
             sources = dict(self.SOURCES, **{"lib/Widget.h": self.HEADER})
             if moved:
                 sources[moved[0]] = sources[moved[0]] + sources.pop(moved[1], "")
-            for path, text in sources.items():
-                os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
-                with open(os.path.join(root, path), "w") as f:
-                    f.write(text)
+            self.write_tree(root, sources)
             return shape.header_map_faults(root, ["lib/Widget.h"])
 
     def test_a_true_map_passes(self):
         self.assertEqual(self.faults(), [])
+
+    def test_a_class_over_four_files_without_a_map_fails(self):
+        unmapped = "\n".join(line for line in self.HEADER.split("\n") if "// ----" not in line)
+        # name, the header's text, the classes reported
+        cases = [("the map", self.HEADER, []), ("no map", unmapped, ["TWidget"])]
+        for name, header, classes in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as root:
+                self.write_tree(root, dict(self.SOURCES, **{"lib/Widget.h": header}))
+                faults = shape.unmapped_split_classes(root)
+                self.assertEqual([f.split(": ")[1].split()[0] for f in faults], classes, faults)
 
     def test_a_member_moved_to_another_file_fails(self):
         # name, (file that takes the definitions, file they leave)
