@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks two shapes of the C++ sources that make code hard to read, and fails when it finds them.
+"""Checks shapes of the C++ sources that make code hard to read, and fails when it finds them.
 
 1. Calls that pass three or more bare `true`/`false` literals: the reader cannot tell which flag is which.
    An argument with an argument comment (`/*scroll=*/true`) is named, not bare.
