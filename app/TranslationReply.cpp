@@ -115,9 +115,11 @@ WideString WhatFailed(const std::vector<WideString>& lines, const AnsiString& pr
     if (EndsWith(line, kVersionRefused)) return UiStrings.TlsVersionRefused;
   if (lines.empty()) return {};
   // A proxy asks for its credentials with 407, and says with 502 or 504 that the service behind it did
-  // not answer; any other 5xx is the service's own failure.
+  // not answer; any other 5xx is the service's own failure. Some proxies answer a wrong password with
+  // 401: on the proxy's road that is the proxy's answer, as the service asks no credentials.
   const int status = StatusCode(lines.front());
-  if (status == 407 && !proxy.empty()) return Filled(UiStrings.ProxyRefusedCredentials, proxy);
+  if ((status == 407 || status == 401) && !proxy.empty())
+    return Filled(UiStrings.ProxyRefusedCredentials, proxy);
   if ((status == 502 || status == 504) && !proxy.empty()) return Filled(UiStrings.ProxyGotNoAnswer, proxy);
   if (status >= 500 && status <= 599) return UiStrings.ServiceFailed;
   const int code = SocketErrorCode(lines.front());

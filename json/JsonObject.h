@@ -154,6 +154,7 @@ class TJsonObject : public TObject, public IJsonObject, public TJsonPooled {
   TK_CLASS(TJsonObject)
   TK_INTERFACES(TObject, IInterface, IJsonObject)
 
+  // ---- made, counted and read (JsonObject.cpp)
   // Kinds jkObject, jkArray and jkString get an empty table, array or text, every other kind a zero
   // payload. Create
   // values through the New... functions, which hand out the first reference.
@@ -169,7 +170,8 @@ class TJsonObject : public TObject, public IJsonObject, public TJsonPooled {
   static IJsonObjectPtr NewText(WideString value);
   static IJsonObjectPtr NewMethod(TJsonMethod method);
 
-  // Parses `text`, or with a context evaluates it as a path from there (see JsonPath.cpp). Nil on any
+  // ---- parsing (JsonParser.cpp)
+  // Parses `text`, or with a context evaluates it as a path from there (as the paths below do). Nil on any
   // error, and when `partial` is false and text follows the value.
   static IJsonObjectPtr ParseText(std::u16string_view text, bool strict, IJsonObject* context, Byte options,
                                   const IJsonObjectPtr& put, bool partial, JsonKind kind);
@@ -178,6 +180,7 @@ class TJsonObject : public TObject, public IJsonObject, public TJsonPooled {
   static void ParseBuffer(TJsonTokenizer& tokenizer, std::u16string_view text, Longint length, bool strict,
                           IJsonObject* context, Byte options, const IJsonObjectPtr& put, JsonKind kind);
 
+  // ---- the interface and its count (JsonObject.cpp)
   HResult QueryInterface(const TGUID& iid, void** obj) override;
   Longint _AddRef() override {
     TJsonPool::NoteShared(this);
@@ -198,6 +201,7 @@ class TJsonObject : public TObject, public IJsonObject, public TJsonPooled {
   bool IsBusy() final { return busy_; }
   void SetBusy(bool busy) final { busy_ = busy; }
 
+  // ---- paths (JsonPath.cpp)
   IJsonObjectPtr EnsurePath(std::u16string_view path, JsonKind kind) override;
   WideString FillTemplate(std::u16string_view tmpl, WideChar open, WideChar close) override;
   IJsonObjectPtr ValueAt(std::u16string_view path) override;
@@ -218,12 +222,14 @@ class TJsonObject : public TObject, public IJsonObject, public TJsonPooled {
   IJsonObjectPtr ValueOrNullAt(std::u16string_view path) override;
   void StoreValueOrNullAt(std::u16string_view path, const IJsonObjectPtr& value) override;
 
+  // ---- writing (JsonValueWriter.cpp)
   Longint WriteTo(TJsonWriter& writer, bool indent, bool escape, Longint level) override;
   Int64 WriteToStream(TStream* stream, bool indent, bool escape) override;
   Int64 WriteToFile(const WideString& fileName, bool indent, bool escape) override;
   Int64 WriteToSocket(const TJsonSendFunc& send, bool indent, bool escape) override;
   Int64 MeasureText(bool indent, bool escape) override;
 
+  // ---- conversions (JsonObject.cpp)
   bool ToBoolean() override;
   Int64 ToInteger() override;
   double ToFloat() override;
@@ -232,25 +238,29 @@ class TJsonObject : public TObject, public IJsonObject, public TJsonPooled {
   TJsonArray* ToArray() override { return kind_ == jkArray ? payload_.array : nullptr; }
   TJsonTableString* ToObjectTable() override { return kind_ == jkObject ? payload_.table : nullptr; }
   TJsonMethod ToMethod() override { return kind_ == jkMethod ? payload_.method : nullptr; }
-  WideString ToJsonText(bool indent, bool escape) override;
+  WideString ToJsonText(bool indent, bool escape) override;  // JsonValueWriter.cpp
 
-  void ClearValue(bool all) override;
-  void PackValue(bool all) override;
+  // ---- emptying (JsonObject.cpp), calls and removal at a path (JsonPath.cpp), copies and merges
+  // (JsonCopyMerge.cpp)
+  void ClearValue(bool all) override;  // JsonObject.cpp
+  void PackValue(bool all) override;   // JsonObject.cpp
   IJsonObjectPtr CallAt(std::u16string_view path, const IJsonObjectPtr& param) override;
   IJsonObjectPtr CallAtWithText(std::u16string_view path, std::u16string_view param) override;
   IJsonObjectPtr DeepCopy() override;
   IJsonObjectPtr RemoveAt(std::u16string_view path) override;
   void MergeFrom(const IJsonObjectPtr& source, bool byReference) override;
   void MergeFromText(std::u16string_view text) override;
+  // ---- validation (JsonSchema.cpp)
   bool ValidateText(std::u16string_view rules, std::u16string_view definitions, JsonRuleErrorHandler handler,
                     void* sender) override;
   bool ValidateValue(const IJsonObjectPtr& rules, const IJsonObjectPtr& definitions,
                      JsonRuleErrorHandler handler, void* sender) override;
+  // ---- order (JsonCopyMerge.cpp)
   Byte OrderAgainst(const IJsonObjectPtr& other) override;
   Byte OrderAgainstText(std::u16string_view text) override;
   bool HasKind(JsonKind kind) override { return kind_ == kind; }
-  void* UserData() override;
-  void SetUserData(void* data) override;
+  void* UserData() override;              // JsonObject.cpp
+  void SetUserData(void* data) override;  // JsonObject.cpp
 
   // Payload access for the library's own code; the kind must match.
   bool Boolean() const { return payload_.boolean; }
@@ -269,12 +279,13 @@ class TJsonObject : public TObject, public IJsonObject, public TJsonPooled {
     fill(*v);
     return result;
   }
-  // Raises std::bad_alloc, the text unchanged.
+  // Raises std::bad_alloc, the text unchanged (JsonObject.cpp).
   void SetText(std::u16string_view text);
   friend IJsonObjectPtr MakeJsonText(std::u16string_view text);
   friend IJsonObjectPtr MakeJsonSharedText(TJsonPooledText* text);
   friend IJsonObjectPtr MakeJsonValue(JsonKind kind);
 
+  // ---- writing (JsonValueWriter.cpp)
   Longint WriteBody(TJsonWriter& writer, bool indent, bool escape, Longint level);
   // Asks memory for what writing a member reads at `step` (0 its value, 1 its name and what the value
   // points at, 2 an object value's own members), each step a while after the one before it.

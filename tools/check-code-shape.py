@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks two shapes of the C++ sources that make code hard to read, and fails when it finds them.
+"""Checks shapes of the C++ sources that make code hard to read, and fails when it finds them.
 
 1. Calls that pass three or more bare `true`/`false` literals: the reader cannot tell which flag is which.
    An argument with an argument comment (`/*scroll=*/true`) is named, not bare.
@@ -19,6 +19,7 @@
    written beside the header, its Windows and host parts in the header's `win32/` and `native/` folders,
    and for a named header its source. The host build's stand-ins for what only Windows has
    (`native/...None.cpp`) need no map.
+   A class whose members are defined in four source files or more has a map (checked on the whole tree).
 
 The sources are read with comments, string and character literals and preprocessor lines blanked out
 (line numbers kept), and braces are matched: a brace block at namespace or class level whose header holds
@@ -27,12 +28,19 @@ enough for code formatted by the repository's .clang-format.
 
 4. Fields spelt `name_` in a header outside the folders that keep them (TRAILING_UNDERSCORE_FOLDERS): the
    house spells a field `FName`.
-5. Copied helpers: a file-local function whose body (its parameters numbered) another function has.
+5. Copied helpers: a file-local function, or a lambda held by a name that captures nothing, of a library,
+   program or test whose body (its parameters and locals numbered) another has. The copies in tests found
+   when the check first read them are listed in check-code-shape-copies.txt until each is mended.
 6. Include loops: headers that include each other, directly or through other headers. A loop compiles
    under `#pragma once`, but which declarations a header sees then depends on which header of the loop a
    source included first, and no header of the loop can be read, built or moved without the others: the
    small types they share belong in a header of their own, and a class the other only points to is
    declared forward.
+7. Private message numbers: each library makes up its window message numbers in one header of its own
+   (MESSAGE_HOMES), each number under one name; a number of the toolkit's private range (from CM_BASE up
+   to the registered messages) goes through SendPrivateMessage or the toolkit's token posts, since its
+   message gate answers a plain send or post of one 0, in silence. A number the system defines, spelt where
+   its header lacks it, names the system's constant in a comment beside it.
 
 Usage: tools/check-code-shape.py [files...]   (default: every tracked C++ source; exit status 1 on faults)
 """
@@ -419,32 +427,68 @@ def is_library_source(path):
     return not re.search(r"(?:^|/)(?:tests|bench|fuzz|tools)/", path)
 
 
-def copied_helpers(sources):
-    """Faults for each file-local function of a library or program whose body (its parameters numbered)
-    is another such function's. sources: {path: text}."""
+# A lambda held by a name that captures nothing: a helper written as a lambda (`const auto Narrow = [](...)
+# {`). A lambda passed to a call is written for that call, and one that captures its place's locals is that
+# place's own.
+NAMED_LAMBDA = re.compile(r"\b([A-Za-z_]\w*)\s*=\s*\[\s*\]\s*(\((?:[^()]|\([^()]*\))*\))?\s*"
+                          r"(?:mutable\s*|noexcept\s*|constexpr\s*)*(?:->\s*[\w:<>,\s*&]+?)?\s*\{")
+# The copies the check found when it first read tests and lambdas, each still to be given its one helper:
+# a copy listed there is not reported, and one no longer found must leave the list.
+KNOWN_COPIES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check-code-shape-copies.txt")
+
+
+def helpers_of(code):
+    """(opening, closing, header, name, file_local) of every function body and named lambda in blanked
+    code; a lambda is its place's own."""
+    found = [(o, c, h, function_name(h), local) for o, c, h, local in functions_of(code)]
+    for m in NAMED_LAMBDA.finditer(code):
+        opening = m.end() - 1
+        found.append((opening, match_close(code, opening, "{", "}"), m.group(2) or "()", m.group(1), True))
+    return found
+
+
+def copied_helpers(sources, known=(), whole_tree=False):
+    """Faults for each file-local function or named lambda of a library, program or test whose body (its
+    parameters and locals numbered) is another's. sources: {path: text}; known: the (path, name) of copies
+    not to report yet, which with whole_tree (sources is every tracked source) must all be found."""
     by_shape = {}
     for path, text in sources.items():
-        if not is_library_source(path):
+        if re.search(r"(?:^|/)(?:bench|fuzz|tools)/", path):
             continue
         code = blank(text, keep_arg_comments=False)
-        for opening, close, header, local in functions_of(code):
+        for opening, close, header, name, local in helpers_of(code):
             # The blanked code keeps every offset: its literals are read back from the text.
             shape = body_shape(header, COMMENT.sub(" ", text[opening + 1:close]))
             # A body that keeps state of its own (a static local: a registry, a counter) is one object,
             # not logic another function could lend.
             if len(shape) >= MIN_COPY_TOKENS and "static" not in shape:
                 line = code.count("\n", 0, opening) + 1
-                by_shape.setdefault(shape, []).append((path, line, function_name(header), local))
-    faults = []
+                by_shape.setdefault(shape, []).append((path, line, name, local))
+    faults, seen = [], set()
     for same in by_shape.values():
         if len(same) > 1 and any(local for *_, local in same):
-            # The one to call: a function other files can reach, before the file-local copies of it.
-            same.sort(key=lambda f: f[3])
+            # The one to call: a function other files can reach, before the file-local copies of it; a
+            # library's before a test's.
+            same.sort(key=lambda f: (f[3], not is_library_source(f[0])))
             first = same[0]
             for path, line, name, local in same[1:]:
-                faults.append(f"{path}:{line}: {name} has the body of {first[2]} ({first[0]}:{first[1]}): "
-                              f"call the one helper")
+                seen.add((path, name))
+                if (path, name) not in known:
+                    faults.append(f"{path}:{line}: {name} has the body of {first[2]} ({first[0]}:{first[1]}): "
+                                  f"call the one helper")
+    for path, name in sorted(set(known) - seen) if whole_tree else ():
+        if path in sources:
+            faults.append(f"{path}: {name} is listed in {os.path.basename(KNOWN_COPIES)} but is no copy now: "
+                          f"take it off the list")
     return faults
+
+
+def known_copies():
+    """The (path, name) pairs of KNOWN_COPIES: `path name` a line, # comments."""
+    if not os.path.exists(KNOWN_COPIES):
+        return set()
+    with open(KNOWN_COPIES, encoding="utf-8") as f:
+        return {tuple(line.split()[:2]) for line in f if line.strip() and not line.startswith("#")}
 
 
 # ---- field names
@@ -457,9 +501,14 @@ TRAILING_UNDERSCORE_FIELD = re.compile(r"^[ \t]+[A-Za-z_][\w:<>, *&()]*?[ \t*&](
                                        r"(?:[ \t]*=[^;]*|[ \t]*\{[^}]*\})?;", re.M)
 
 
+# The sample programs under tools/ are read as the libraries' own code: they show how to use them.
+SAMPLE_PROGRAMS = re.compile(r"^tools/[\w-]+-sample/")
+
+
 def trailing_underscore_fields(path, text):
     """Faults for the `name_` fields a header declares outside the folders that keep them."""
-    if not path.endswith(".h") or path.startswith(TRAILING_UNDERSCORE_FOLDERS) or not is_library_source(path):
+    if not path.endswith(".h") or path.startswith(TRAILING_UNDERSCORE_FOLDERS) or not (
+            is_library_source(path) or SAMPLE_PROGRAMS.match(path)):
         return []
     code = blank(text, keep_arg_comments=False)
     return [f"{path}:{code.count(chr(10), 0, m.start(1)) + 1}: the field {m.group(1)} is spelt F and its name "
@@ -605,6 +654,154 @@ def header_map_faults(root, files):
     return faults
 
 
+# ---- private message numbers
+
+# Each library's one home for the window message numbers it makes up (by the folder its files are in).
+MESSAGE_HOMES = {
+    "toolkit/": "toolkit/controls/Messages.h",
+    "unicode_controls/": "unicode_controls/win32/UniMessages.h",
+    "richtext/": "richtext/layout/win32/RPMessages.h",
+    "skins/": "skins/core/win32/SkinMessages.h",
+    "app/": "app/win32/ProgramMessages.h",
+}
+# The toolkit's private range: its message gate answers a plain send or post of these numbers 0.
+PRIVATE_FIRST, PRIVATE_END = 0xB000, 0xC000
+MESSAGE_BASES = {"WM_USER": 0x0400, "WM_APP": 0x8000}
+MESSAGE_CONSTANT = re.compile(r"^[ \t]*(?:inline[ \t]+)?(?:static[ \t]+)?constexpr[ \t]+(?:UINT|unsigned|Cardinal)"
+                              r"[ \t]+(\w+)[ \t]*=[ \t]*([^;{}]+);", re.M)
+MESSAGE_NAME = re.compile(r"^(?:WM|CM|CN)_|Message")
+# A number the system defines, spelt where its header lacks it, names the system's constant beside it.
+SYSTEM_NAME_BESIDE = re.compile(r"//[ \t]*[A-Z][A-Z0-9]*_[A-Z0-9_]+[ \t]*$")
+PLAIN_SEND = re.compile(r"\b(?:SendMessage|PostMessage|SendNotifyMessage|SendMessageTimeout|SendMessageCallback|"
+                        r"PostThreadMessage)[AW]?\s*\(")
+
+
+def message_value(expression, known):
+    """(the value of a message number's expression, whether every term of it is known): names outside
+    `known` count 0, which keeps a base plus a system number in the base's range."""
+    value, exact = 0, True
+    for term in expression.split("+"):
+        term = term.strip().rstrip("uUlL")
+        if re.fullmatch(r"0[xX][0-9A-Fa-f]+|\d+", term):
+            value += int(term, 0)
+        elif term in known:
+            value += known[term]
+        else:
+            exact = False
+    return value, exact
+
+
+def message_constants(text):
+    """(name, expression, line, the system's name beside it) of every message-like constant of text."""
+    code = blank(text, keep_arg_comments=False)
+    lines = text.split("\n")
+    found = []
+    for m in MESSAGE_CONSTANT.finditer(code):
+        line = code.count("\n", 0, m.start()) + 1
+        found.append((m.group(1), m.group(2).strip(), line, SYSTEM_NAME_BESIDE.search(lines[line - 1]) is not None))
+    return found
+
+
+def message_home(path):
+    return next((home for folder, home in MESSAGE_HOMES.items() if path.startswith(folder)), None)
+
+
+def private_messages(sources):
+    """{name: value} of the numbers the homes define, and faults for a number defined outside its library's
+    home, or one number under two names (in one home, or in the private range of any)."""
+    known = dict(MESSAGE_BASES)
+    for path in sorted(set(MESSAGE_HOMES.values()) & set(sources)):
+        for name, expression, _, _ in message_constants(sources[path]):
+            known[name] = message_value(expression, known)[0]
+    # A base is the first number of its range, not a message of its own.
+    bases = {name for name in known if name.endswith("_BASE")}
+    faults, named = [], {}
+    # The toolkit's home first: the private range is its own, so another library's name for one of its
+    # numbers is the second name.
+    homes = [home for home in MESSAGE_HOMES.values() if home in sources]
+    for path in homes + sorted(set(sources) - set(homes)):
+        home = message_home(path)
+        if not home or not is_library_source(path):
+            continue
+        for name, expression, line, system in message_constants(sources[path]):
+            value, exact = message_value(expression, known)
+            if path == home:
+                if name not in bases and exact and (PRIVATE_FIRST <= value < PRIVATE_END or value >= MESSAGE_BASES["WM_USER"]):
+                    key = value if PRIVATE_FIRST <= value < PRIVATE_END else (home, value)
+                    if key in named:
+                        faults.append(f"{path}:{line}: the message number {name} is {value:#06x}, already named "
+                                      f"{named[key]}: one name per number")
+                    else:
+                        named[key] = name
+                continue
+            ours = re.search(r"\b(?:WM_USER|WM_APP|CM_BASE|CN_BASE)\b", expression) or (
+                PRIVATE_FIRST <= value < PRIVATE_END) or (MESSAGE_NAME.search(name) and value >= 0x0400)
+            if ours and not system:
+                faults.append(f"{path}:{line}: the message number {name} is defined outside its library's "
+                              f"home: move it to {home}")
+    return known, faults
+
+
+def plain_private_sends(sources, known):
+    """Faults for a plain send or post of a number in the toolkit's private range, which its gate answers 0:
+    such a number goes through SendPrivateMessage or the toolkit's token posts."""
+    private = {name for name, value in known.items() if PRIVATE_FIRST <= value < PRIVATE_END}
+    faults = []
+    for path, text in sorted(sources.items()):
+        if not is_library_source(path) or not path.endswith(SUFFIXES):
+            continue
+        code = blank(text, keep_arg_comments=False)
+        for m in PLAIN_SEND.finditer(code):
+            args = top_level_split(code[m.end():match_close(code, m.end() - 1, "(", ")")], ",")
+            number = args[1].strip() if len(args) > 1 else ""
+            name = re.sub(r"^(?:tk)?::", "", number)
+            literal = re.fullmatch(r"0[xX][0-9A-Fa-f]+|\d+", number)
+            if name in private or re.fullmatch(r"C[MN]_\w+", name) or (
+                    literal and PRIVATE_FIRST <= int(number, 0) < PRIVATE_END):
+                line = code.count("\n", 0, m.start()) + 1
+                faults.append(f"{path}:{line}: a plain send or post of the private message {number}, which "
+                              f"the message gate answers 0: use SendPrivateMessage or PostPrivateMessage")
+    return faults
+
+
+def message_faults(sources):
+    known, faults = private_messages(sources)
+    return faults + plain_private_sends(sources, known)
+
+
+# A class whose members are defined in this many source files or more keeps a map in its header.
+SPLIT_CLASS_FILES = 4
+
+
+def unmapped_split_classes(root):
+    """Faults for each class of the libraries whose member functions are defined in SPLIT_CLASS_FILES
+    source files or more (the host build's stand-ins, native/...None.cpp, not counted) and whose header has
+    no map: the reader of a class spread that wide finds a member by its header's blocks."""
+    sources = [rel for rel in tracked_sources(root) if is_library_source(rel)]
+    texts = {}
+    for rel in sources:
+        with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+            texts[rel] = f.read()
+    spread, mapped, declared = {}, set(), {}
+    for rel, text in texts.items():
+        if rel.endswith(".cpp") and not os.path.basename(rel).endswith("None.cpp"):
+            for cls, _ in DEFINED_MEMBER.findall(blank(text, False)):
+                spread.setdefault(cls, set()).add(rel)
+        elif rel.endswith(".h"):
+            for m in re.finditer(r"^(?:class|struct)\s+(?:[A-Z_][A-Z0-9_]*\s+)?(\w+)[^;]*\{", text, re.M):
+                declared.setdefault(m.group(1), rel)
+            if "// ----" in text:
+                mapped.update(cls for cls, *_ in mapped_members(rel, text))
+    faults = []
+    for cls, files in sorted(spread.items()):
+        if len(files) >= SPLIT_CLASS_FILES and cls not in mapped:
+            header = declared.get(cls, sorted(files)[0])
+            named = sorted(os.path.relpath(f, os.path.dirname(header)) for f in files)
+            faults.append(f"{header}: {cls} is defined over {len(files)} source files ({', '.join(named)}) and "
+                          f"its header has no map: give the class blocks that name their files")
+    return faults
+
+
 # ---- include loops
 
 # Either spelling: a project header included as <toolkit/...> closes a loop as much as in quotes.
@@ -722,9 +919,17 @@ def main(argv):
         sources[rel] = text
     map_faults = header_map_faults(root, [os.path.relpath(n if os.path.isabs(n) else os.path.join(root, n), root)
                                           for n in files])
-    copy_faults = copied_helpers(sources)
+    if not argv[1:]:
+        map_faults += unmapped_split_classes(root)
+    copy_faults = copied_helpers(sources, known_copies(), whole_tree=not argv[1:])
     loop_faults = include_loops(sources)
-    for fault in bool_faults + field_faults + map_faults + copy_faults + loop_faults:
+    homes = {}
+    for home in MESSAGE_HOMES.values():
+        if home not in sources and os.path.exists(os.path.join(root, home)):
+            with open(os.path.join(root, home), encoding="utf-8", errors="replace") as f:
+                homes[home] = f.read()
+    message_faults_found = message_faults(dict(sources, **homes))
+    for fault in bool_faults + field_faults + map_faults + copy_faults + loop_faults + message_faults_found:
         print(fault)
     functions.sort(key=lambda f: (-f[0], f[1], f[2]))
     lengths = [f for f in functions if f[0] > MAX_LINES and not f[4]]
@@ -733,11 +938,12 @@ def main(argv):
     print("the longest five functions:")
     for length, rel, line, func, exempt in functions[:5]:
         print(f"  {length:5d}  {func}  {rel}:{line}" + ("  (a plain switch table)" if exempt else ""))
-    if bool_faults or field_faults or lengths or map_faults or copy_faults or loop_faults:
+    if bool_faults or field_faults or lengths or map_faults or copy_faults or loop_faults or message_faults_found:
         print(f"{len(bool_faults)} call(s) with bare boolean literals, {len(field_faults)} field(s) spelt name_, "
               f"{len(lengths)} function(s) too long, "
               f"{len(map_faults)} member(s) outside the file their header's map names, "
-              f"{len(copy_faults)} copied helper(s), {len(loop_faults)} include loop(s)", file=sys.stderr)
+              f"{len(copy_faults)} copied helper(s), {len(loop_faults)} include loop(s), "
+              f"{len(message_faults_found)} message number(s) out of their home or sent plainly", file=sys.stderr)
         return 1
     return 0
 

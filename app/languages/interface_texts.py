@@ -1437,8 +1437,6 @@ FAILURE_TEXTS = {
         "מע האָט נישט געקענט דערגרייכן דעם פּראָקסי %s.",
         "מע האָט נישט געקענט דערגרייכן די איבערזעצונג־סערוויס אויף %s."),
 }
-for _code, _texts in FAILURE_TEXTS.items():
-    TEXTS[_code].update(zip(FAILURE_TEXT_IDS, _texts))
 
 # What a proxy or the service answered with a failure status, said before the status line: the proxy's
 # refusal of the user name and password (407), its report that the service gave it no answer (502, 504),
@@ -1719,5 +1717,6 @@ SERVER_FAILURE_TEXTS = {
         "翻譯服務無法處理該要求。",
         "翻譯服務不接受 TLS 1.2 或更新的版本。"),
 }
-for _code, _texts in SERVER_FAILURE_TEXTS.items():
-    TEXTS[_code].update(zip(SERVER_FAILURE_TEXT_IDS, _texts))
+for _ids, _table in ((FAILURE_TEXT_IDS, FAILURE_TEXTS), (SERVER_FAILURE_TEXT_IDS, SERVER_FAILURE_TEXTS)):
+    for _code, _texts in _table.items():
+        TEXTS[_code].update(zip(_ids, _texts))

@@ -96,6 +96,7 @@ TEST(TranslationReply, AFailedRequestShowsWhatFailed) {
        u"The translation service could not handle the request. (HTTP/1.1 502 Bad Gateway)"},
       {"credentials asked for with no proxy set", "HTTP/1.1 407 Proxy Authentication Required",
        u"HTTP/1.1 407 Proxy Authentication Required"},
+      {"the service's 401 with no proxy set", "HTTP/1.1 401 Unauthorized", u"HTTP/1.1 401 Unauthorized"},
       {"a TLS version the service refuses",
        "Error connecting with SSL.\r\nerror:0A00042E:SSL routines::tlsv1 alert protocol version",
        u"The translation service does not accept TLS 1.2 or later. (Error connecting with SSL. "
@@ -147,6 +148,9 @@ TEST(TranslationReply, AProxyThatCannotBeReachedIsNamed) {
       {"the proxy refuses the credentials", "HTTP/1.1 407 Proxy Authentication Required",
        u"The proxy server proxy.example:3128 did not accept the user name and password. (HTTP/1.1 407 Proxy "
        u"Authentication Required)"},
+      {"the proxy refuses a wrong password with 401", "HTTP/1.0 401 Unauthorized",
+       u"The proxy server proxy.example:3128 did not accept the user name and password. (HTTP/1.0 401 "
+       u"Unauthorized)"},
       {"the proxy got no answer from the service", "HTTP/1.1 502 Bad Gateway",
        u"The proxy server proxy.example:3128 got no valid answer from the translation service. (HTTP/1.1 502 "
        u"Bad Gateway)"},

@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 
+#include "app/win32/ProgramMessages.h"
 #include "app/win32/RootForm.h"
 #include "toolkit/controls/MessageTable.h"
 #include "toolkit/controls/Messages.h"
@@ -36,15 +37,6 @@ class TUniSpeedButton;
 class TUniStatusBar;
 enum class TTranslateMessage;
 
-// The window's posts to itself carry the toolkit's token (PostPrivateMessage): the same number from anyone
-// else does nothing.
-// Posted when the hidden start failed while the window was being read: the failure is reported through the
-// application's exception handler once the message loop runs.
-inline constexpr UINT WM_STARTUP_FAILED = WM_APP + 1;
-// Posted when the stored proxy port is no port: the message is shown once the loop runs, over the window
-// when it shows.
-inline constexpr UINT WM_INVALID_PROXY_PORT = WM_APP + 2;
-
 // How a Paste reached the source pane: from its button, or from the automatic paste on activation.
 enum class TPasteSource { Button, Automatic };
 
@@ -58,7 +50,7 @@ class TfrmMain : public TfrmRoot {
   // A worker still running delivers nothing more.
   ~TfrmMain() override;
 
-  // ---- life cycle
+  // ---- life cycle (MainForm.cpp)
   void TrayIcon1Startup(TObject* sender, bool& showMainForm);
   void FormCreate(TObject* sender);
   void FormShow(TObject* sender);
@@ -68,23 +60,24 @@ class TfrmMain : public TfrmRoot {
   void miOpenClick(TObject* sender);
   void miCloseClick(TObject* sender);
 
-  // ---- translation
+  // ---- translation (MainFormTranslation.cpp)
   void btnTransClick(TObject* sender);
   // Sends the source pane's text from the selected source language to the selected target language.
   // Nothing happens while a request is pending or when the source pane holds no text.
   void StartTranslation();
-  // The proxy of AppParams for the next requests. A stored port that is no port (the settings file edited
-  // by hand, or written before Options checked it) means no proxy, and the user is told once per run.
+  // The proxy of AppParams for the next requests (MainForm.cpp). A stored port that is no port (the settings
+  // file edited by hand, or written before Options checked it) means no proxy, and the user is told once per
+  // run.
   void ApplyProxySettings();
 
-  // ---- settings and interface language
+  // ---- settings and interface language (MainForm.cpp)
   void LoadSettings();
   void ApplyInterfaceLanguage();
   // Fills both language lists and sets the captions and UiStrings from the block of `code` (the English
   // block when no block has that code).
   bool LoadLanguageStrings(const AnsiString& code);
 
-  // ---- panes
+  // ---- panes (PaneText.cpp)
   // The pane's lines (paragraphs and line breaks) joined with CR LF, trimmed of white space and control
   // characters at both ends.
   WideString GetPaneText(TCustomRichPane* pane);
@@ -100,7 +93,7 @@ class TfrmMain : public TfrmRoot {
   void E1Changing(TCustomRichPaneEdit* sender, bool& canEdit);
   void E1Change(TObject* sender);
 
-  // ---- commands
+  // ---- commands (MainFormCommands.cpp)
   void btnOpenClick(TObject* sender);
   void btnSaveClick(TObject* sender);
   void btnClearClick(TObject* sender);
@@ -183,8 +176,9 @@ class TfrmMain : public TfrmRoot {
   TTrayIcon* TrayIcon1 = nullptr;
 
  protected:
-  void WMTranslateDone(TMessage& message);
-  void WMTranslateFailed(TMessage& message);
+  // ---- the window's messages (MainForm.cpp)
+  void WMTranslateDone(TMessage& message);    // MainFormTranslation.cpp
+  void WMTranslateFailed(TMessage& message);  // MainFormTranslation.cpp
   void WMQueryEndSession(TMessage& message);
   // A cancelled end of the session makes the close box hide the window again.
   void WMEndSession(TMessage& message);
@@ -195,10 +189,10 @@ class TfrmMain : public TfrmRoot {
  private:
   // Whether the message is one of the window's own posts (its worker's too), taken once.
   bool TakeOwnPost(const TMessage& message);
-  // Both handlers of the worker's outcome: the reply shown, the window idle again, AutoCopy after a
-  // translation. An outcome without a request running is none of the worker's.
+  // Both handlers of the worker's outcome (MainFormTranslation.cpp): the reply shown, the window idle again,
+  // AutoCopy after a translation. An outcome without a request running is none of the worker's.
   void FinishTranslation(TTranslateMessage message);
-  TCustomRichPane* PaneOfTag(int tag);
+  TCustomRichPane* PaneOfTag(int tag);  // MainFormCommands.cpp
 
   // The paragraphs of the source pane (or its cell editor) from item first to item last take the direction
   // of their text.

@@ -3,12 +3,10 @@
 #pragma once
 
 #include "app/MyThread.h"
+#include "app/win32/ProgramMessages.h"
 #include "toolkit/platform/win32/Win32.h"
 
 namespace tk {
-
-inline constexpr UINT WM_TRANSLATE_DONE = 0x1401;
-inline constexpr UINT WM_TRANSLATE_FAILED = 0x1402;
 
 class TWindowTarget : public ITranslationTarget {
  public:

@@ -44,6 +44,10 @@ void TNetProxyConnectionInfo::SetAuthObject(std::unique_ptr<TNetAuthentication> 
 }
 
 void TNetProxyConnectionInfo::AddAuthorizationHeader(TNetHeaderList* headers) {
+  // The program gave other credentials since the exchange began (a corrected password): its answer
+  // would send the refused ones again, and a proxy that answers them with 401 never asks for the new.
+  if (FAuthObject && (FAuthObject->Username() != ProxyUsername || FAuthObject->Password() != ProxyPassword))
+    FAuthObject.reset();
   if (!FAuthObject && BasicAuthentication) {
     // Kept for later requests until the proxy changes.
     FAuthObject = std::make_unique<TNetBasicAuthentication>();

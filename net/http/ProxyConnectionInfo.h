@@ -22,7 +22,8 @@ class TNetProxyConnectionInfo : public TPersistent {
   // Empties server, user name and password and sets the port to 0; the flag and AuthObject stay.
   void ClearProxy();
   // Sets "Proxy-Authorization" from AuthObject, or from a Basic object made for the proxy credentials
-  // when BasicAuthentication is set; adds nothing otherwise. A value holding CR, LF or NUL raises.
+  // when BasicAuthentication is set; adds nothing otherwise. An AuthObject of other credentials than
+  // ProxyUsername and ProxyPassword is dropped first. A value holding CR, LF or NUL raises.
   void AddAuthorizationHeader(TNetHeaderList* headers);
 
   const AnsiString& ProxyServer() const { return FProxyServer; }

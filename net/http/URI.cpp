@@ -3,6 +3,7 @@
 
 #include "net/core/TextRoutines.h"
 #include "net/http/ProtocolUtils.h"
+#include "toolkit/rtl/StrUtils.h"
 
 namespace tk {
 
@@ -61,12 +62,11 @@ void TNetURI::NormalizePathSlashes(AnsiString& text) {
 }
 
 std::string_view TNetURI::SchemeOf(std::string_view reference) {
-  const auto letter = [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); };
   const size_t colon = reference.find(':');
-  if (colon == std::string_view::npos || colon == 0 || !letter(reference[0])) return {};
+  if (colon == std::string_view::npos || colon == 0 || !IsAsciiLetter(reference[0])) return {};
   const std::string_view scheme = reference.substr(0, colon);
   for (const char ch : scheme)
-    if (!letter(ch) && !(ch >= '0' && ch <= '9') && ch != '+' && ch != '-' && ch != '.') return {};
+    if (!IsAsciiLetter(ch) && !IsDecimalChar(ch) && ch != '+' && ch != '-' && ch != '.') return {};
   return scheme;
 }
 

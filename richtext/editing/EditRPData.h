@@ -88,7 +88,7 @@ class TRPEditRPData : public TRichPaneRPData {
 
   IRPEditorHost* EditorHost() const { return FEditorHost; }
 
-  // ---------------------------------------------------------------------- life cycle and notifications
+  // ---- life cycle and notifications (EditRPData.cpp)
   void ResetFormatting() override;
   void Clear() override;
   void Format(bool keepSelection, bool force, bool noScrollRestore, int depth, TCanvas* canvas, bool append,
@@ -104,7 +104,7 @@ class TRPEditRPData : public TRichPaneRPData {
   void MarkStylesInUse(TRPStyleUsageData* usage) override;
   void AdjustToRenumberedStyles(TRPStyleUsageData* usage) override;
 
-  // ---------------------------------------------------------------------- undo destination and groups
+  // ---- undo destination and groups (EditRPData.cpp, EditRPDataItemProperties.cpp)
   TRPUndoList* GetUndoDestList();
   bool BeginUndoGroup(TRPUndoType undoType, bool finishInner);
   bool BeginNamedUndoGroup(TRPUndoType undoType, const AnsiString& caption, bool finishInner);
@@ -114,12 +114,14 @@ class TRPEditRPData : public TRichPaneRPData {
   void AddReformatRangeRecord(int first, int last, bool fullDoc);
   void AddModifyItemTerminator(int itemNo, bool opening);
 
-  // ---------------------------------------------------------------------- caret queries
+  // ---- caret queries (EditRPData.cpp)
   int GetCaretItemNo();
   Longint GetCaretOffs();
   bool IsNotFormatted() const { return DrawItems.Count() == 0; }
 
-  // ---------------------------------------------------------------------- undoable primitives
+  // ---- undoable primitives (EditRPDataPrimitives.cpp, EditRPDataAttributes.cpp,
+  // EditRPDataItemProperties.cpp)
+  //
   // Those that change the line or paragraph structure answer whether the whole document must be formatted
   // again (the minimal width of the document may have changed) rather than the paragraphs they touched.
   [[nodiscard]] bool DeleteItemUndoable(int itemNo);
@@ -161,7 +163,7 @@ class TRPEditRPData : public TRichPaneRPData {
                                                           TRPUndoInfoClass recordClass, bool affectsSize,
                                                           bool affectsDocWidth, TStringList* names);
 
-  // ---------------------------------------------------------------------- supporting operations
+  // ---- supporting operations (EditRPDataAttributes.cpp, EditRPDataPrimitives.cpp)
   int GetParaEndItemNo(int itemNo) const;
   bool ChangeParaNoRange(int first, int last, bool& fullReformat, Longint paraNo);
   TCustomRPItemInfo* NewTextItemLike(const TCustomRPItemInfo* source);
@@ -182,7 +184,7 @@ class TRPEditRPData : public TRichPaneRPData {
   bool ParaHasPersistentCheckpoint(int itemNo) const;
   bool MovePersistentCheckpointAway(int itemNo, bool notForward);
 
-  // ---------------------------------------------------------------------- services
+  // ---- services (EditRPData.cpp)
   void SaveItemParaWidth(int itemNo, Longint& width) { width = CalcParaMinWidth(itemNo); }
   void ReformatIfParaWidthChanged(int itemNo, Longint oldWidth);
   void ReformatAfterItemChange(bool fullReformat, bool formatOption, bool updateCaret, int itemNo,
@@ -195,7 +197,7 @@ class TRPEditRPData : public TRichPaneRPData {
   // editor is active.
   void PlaceCaretAfterUndo(int itemNo, Longint offs);
 
-  // ---------------------------------------------------------------------- deleting and caret stops
+  // ---- deleting and caret stops (EditRPDataCaretStops.cpp, EditRPDataDeleteSelection.cpp)
   // Whether the selection (or the part selected inside a partially selected item) may be deleted.
   bool CanDeleteSelection();
   // Deletes the selection in an undo group of its own; false (after a beep) when refused.
@@ -231,7 +233,7 @@ class TRPEditRPData : public TRichPaneRPData {
   // The paragraph that holds itemNo takes that item's paragraph style throughout (recorded).
   void MakeParagraphOneStyle(int itemNo);
 
-  // ---------------------------------------------------------------------- caret and movement
+  // ---- caret and movement (EditRPDataCaret.cpp, EditRPDataCaretMovement.cpp)
   // Places the system caret at the caret stop, follows it with the current styles, the item frame and the
   // highlighted jump, scrolls it into view when asked and tells the editor that the caret moved; keepStyles
   // leaves the current styles as they are, refresh repaints the host first.
@@ -285,7 +287,9 @@ class TRPEditRPData : public TRichPaneRPData {
   void SetPartialSelectedItem(TCustomRPItemInfo* item) override;
   void NotifyCaretLeaving() override;
 
-  // ---------------------------------------------------------------------- inserting and styles
+  // ---- inserting and styles (EditRPDataInsertDocument.cpp, EditRPDataInsertItems.cpp,
+  // EditRPDataInsertText.cpp, EditRPDataStyles.cpp)
+  //
   // The editor's style conversion for one style command: (editor, old style, paragraph style, user data,
   // applied to text, var new style, whole paragraphs). The editor sets it around the call; unset, the
   // user data is the new style.
@@ -344,26 +348,26 @@ class TRPEditRPData : public TRichPaneRPData {
   // Mode 1: userData is the text style; 3 and 5: the conversion answers it.
   void ApplyTextStyleConversion(Longint userData, Byte mode, bool wholeParagraphs);
 
-  // ---------------------------------------------------------------------- style commands on items
+  // ---- style commands on items (EditRPDataStyles.cpp)
   // An item's associated text style (a tab's) converted like text by the running text-style command,
   // recorded for undo.
   void ConvertAssociatedTextStyle(int itemNo, Longint userData) override;
   // The whole-paragraphs flag of the running text-style command, for the conversions items ask for.
   bool StyleWholeParagraphs = false;
 
-  // ---------------------------------------------------------------------- the context menu
+  // ---- the context menu (EditRPDataMisspelledWord.cpp)
   // The client y of the bottom of the line holding the misspelled word the caret is in (a non-text caret
   // item looks at the text item after it on the same line); false when the caret is in none.
   bool GetMisspelledWordLineBottom(Longint& clientY);
 
-  // ---------------------------------------------------------------------- caret stops of bidirectional text
+  // ---- caret stops of bidirectional text (EditRPDataCaretStops.cpp)
  private:
   // The stops of text draw item n from its placed boundaries pos (n is on the line starting at first).
   template <class AddStop>
   void AddPlacementStops(int n, int first, Longint wanted, const std::vector<Longint>& pos, AddStop addStop);
 
  public:
-  // ---------------------------------------------------------------------- key actions
+  // ---- key actions (EditRPDataBackspace.cpp, EditRPDataEnter.cpp, EditRPDataTyping.cpp)
   // Enter (Shift+Enter: lineBreak); false when refused.
   bool PressEnter(bool lineBreak, bool repeated);
   // Backspace (Ctrl: word); wholeChar takes the whole character cluster before the caret.
@@ -383,7 +387,7 @@ class TRPEditRPData : public TRichPaneRPData {
   // The whole document (and the host invalidated) when full, else the draw range with the item count change.
   void ReformatAfterKey(bool fullReformat, int firstDrawItem, int lastDrawItem, int itemCountChange);
 
-  // ---------------------------------------------------------------------- item resizing
+  // ---- item resizing (EditRPDataResizer.cpp)
   // The handles of the one selected resizable item (a picture, a hosted control); none otherwise. While
   // they are shown the system caret is hidden.
   std::unique_ptr<TRPItemResizer> ItemResizer;
@@ -412,7 +416,7 @@ class TRPEditRPData : public TRichPaneRPData {
   TCursor ResizerSavedCursor = 0;
   bool ResizerCursorShown = false;
 
-  // ---------------------------------------------------------------------- the drop caret of OLE drags
+  // ---- the drop caret of OLE drags (EditRPDataDropCaret.cpp)
   // A control's root document keeps the record (document flag rpdfRootData); others answer their root's.
   TRPDragDropCaretInfo* GetDragDropCaretInfo() override;
   // Counts one drag over the control, making the record on the first; a document that is no root counts
@@ -426,7 +430,8 @@ class TRPEditRPData : public TRichPaneRPData {
   std::unique_ptr<TRPDragDropCaretInfo> DragDropCaretInfo;
 
  protected:
-  // Where the selection and caret work of the viewer and of the editor's caret code meet this engine.
+  // ---- where the selection and caret work of the viewer and of the editor's caret code meet this engine
+  // (EditRPDataCaretStops.cpp)
   // The partially selected item (an item selected inside, such as a table), -1 when none.
   virtual int GetPartialSelectedItemNo();
   // The item whose in-place editor is active, nil when none.
@@ -437,6 +442,8 @@ class TRPEditRPData : public TRichPaneRPData {
   virtual void RebuildCaretStops(Longint drawOffs);
 
  private:
+  // ---- helpers of the style commands and of placing items at the caret (EditRPDataAttributes.cpp,
+  // EditRPDataInsertDocument.cpp, EditRPDataInsertItems.cpp)
   // Whether changing paragraph styles back to the run's one present style would restore it exactly.
   bool OneParaStyleRestores(int first, const TRPIntegerList& list, int count);
   // PlaceItemAtCaret by the item at the caret: a non-text item, an empty text item, or text. Each sets

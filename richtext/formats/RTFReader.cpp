@@ -18,8 +18,6 @@ constexpr Int64 kProgressThreshold = 20480;
 // The resolution used when the screen's is unknown (no screen in the host build).
 constexpr Longint kDefaultPixelsPerInch = 96;
 
-bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 }  // namespace
 
 TRPRTFReader::TRPRTFReader(TComponent* owner)
@@ -171,7 +169,7 @@ void TRPRTFReader::ReadControlWord() {
     throw Stop{TRPRTFResult::EndAfterBackslash};
   }
   int c = GetChar();
-  if (!IsLetter(c)) {
+  if (!IsAsciiLetter(c)) {
     const char symbol = static_cast<char>(c);
     if (const TRPRTFKeyword* kw = FindRTFKeyword(std::string_view(&symbol, 1)))
       Dispatch(*kw, false, 0);
@@ -183,7 +181,7 @@ void TRPRTFReader::ReadControlWord() {
   constexpr size_t kMaxKeyword = 32;
   char word[kMaxKeyword];
   size_t length = 0;
-  while (IsLetter(c)) {
+  while (IsAsciiLetter(c)) {
     if (length < kMaxKeyword) word[length] = static_cast<char>(c);
     ++length;
     c = AtEnd() ? -1 : GetChar();

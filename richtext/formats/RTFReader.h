@@ -83,6 +83,7 @@ constexpr int kRTFMaxTableDepth = 64;
 class TRPRTFReader : public TComponent {
   TK_CLASS(TRPRTFReader)
 
+  // ---- made, and reading a stream (RTFReader.cpp)
   explicit TRPRTFReader(TComponent* owner);
   ~TRPRTFReader() override;
 
@@ -133,7 +134,7 @@ class TRPRTFReader : public TComponent {
   };
   enum class Request : Byte { Flush, NewLine, NewPara };
 
-  // Input.
+  // ---- input (RTFReader.cpp)
   bool AtEnd() const;
   int GetChar();
   void PushBack() { --FBufPos; }
@@ -145,7 +146,7 @@ class TRPRTFReader : public TComponent {
   void CloseGroup();
   TRPRTFResult Finish();
 
-  // Text.
+  // ---- text (RTFReaderText.cpp)
   void DeliverChar(Byte c);
   void DeliverHexDigit(Byte c, TMemoryStream* data);
   void DeliverTextChar(Byte c);
@@ -160,7 +161,7 @@ class TRPRTFReader : public TComponent {
   void FireText(const AnsiString& text, const WideString& unicode, TRPRTFPosition position);
   AnsiString ToCodePage(WideChar c) const;
 
-  // Properties and destinations.
+  // ---- properties (RTFReaderProps.cpp)
   void ApplyProperty(TRPRTFProperty p, Longint value);
   void ApplyGeneralProperty(TRPRTFProperty p, Longint value);
   bool ApplyBorderProperty(TRPRTFProperty p, Longint value);
@@ -178,10 +179,11 @@ class TRPRTFReader : public TComponent {
   void ApplyListLevelProperty(TRPRTFProperty p, Longint value);
   void ApplyStyleEntryProperty(TRPRTFProperty p, Longint value);
   void ApplyColorTableProperty(TRPRTFProperty p, Longint value);
-  void SetHidden(bool hidden);
+  void SetHidden(bool hidden);  // RTFReaderText.cpp
   TRPRTFBorderSide* BorderSide();
   bool LookupColor(Longint index, TColor& color, bool autoIsNone) const;
   TRPRTFMarkerProperties* NumberingTarget();
+  // ---- destinations (RTFReaderDest.cpp)
   void EnterDestination(TRPRTFDestinationWord word, Longint param);
   void EnterNumberingDestination(TRPRTFDestinationWord word, TRPRTFDestination parent);
   void EndDestination(TRPRTFDestination ended);

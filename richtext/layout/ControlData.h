@@ -22,12 +22,14 @@ class TRPControlData : public TCustomRPFormattedData {
   Longint FocusItemNo = -1;                     // the item that shows the focus mark
   TCustomRPFormattedData* FocusData = nullptr;  // the document that holds it (this or a sub-document)
 
+  // ---- the focused item (ControlData.cpp)
   using TCustomRPFormattedData::SetFocusedItemNo;
   void SetFocusedItemNo(TCustomRPFormattedData* rpData, int itemNo);
   void Deselect(TCustomRPItemInfo* exceptItem, bool notify) override;
   void ResetFormatting() override;
   // Lets the focused item perform its jump.
   void ExecuteFocusedJump();
+  // ---- tab navigation (FocusNavigation.cpp)
   // Tab navigation: the focus mark moves to the next focusable item (the previous one when `backward`);
   // after the last one the keyboard focus goes on to the form's next control, or round to the first item
   // when there is none. `control` is the window that had the focus (a hosted control moves the mark to
@@ -35,6 +37,7 @@ class TRPControlData : public TCustomRPFormattedData {
   void MoveFocus(bool backward, TObject* control);
   // The client rectangles of the focus mark: each draw item of the focused item, one pixel larger.
   void GetFocusMarkRects(std::vector<TRect>& rects);
+  // ---- painting (ControlPaint.cpp; the host build's in FormattedDataPainting.cpp)
   // The control's paint message: the background and the document painted off-screen into a bitmap of the
   // clip rectangle, copied to the control in one operation; a failure shows "Error:" and its message.
   virtual void Paint();
@@ -47,7 +50,7 @@ class TRPControlData : public TCustomRPFormattedData {
   virtual bool FocusNextControl(bool backward) { return false; }
 
  private:
-  void FocusOnItem(TCustomRPFormattedData* rpData, int itemNo);
+  void FocusOnItem(TCustomRPFormattedData* rpData, int itemNo);  // FocusNavigation.cpp
 };
 
 class TRichPaneRPData : public TRPControlData {

@@ -162,7 +162,7 @@ class TCustomRPFormattedData : public TCustomRPData {
   Longint HoveredJump = -1;
   std::unique_ptr<TRPSelectingInfo> SelectingInfo;
 
-  // ------------------------------------------------------------------------------------------ formatting
+  // ---- formatting (FormattedData.cpp, FormattedDataAnimation.cpp, FormattedDataFormatLines.cpp)
   virtual void Format(bool keepSelection, bool force, bool noScrollRestore, int depth, TCanvas* canvas,
                       bool append, bool layoutOption2, bool layoutOption1);
   void FormatAll(bool flag) {
@@ -209,6 +209,7 @@ class TCustomRPFormattedData : public TCustomRPData {
   // Adds an item's new animator to that list (the list may refuse and free it).
   void InsertAnimator(TRPAnimator*& animator);
   // ---- animation allowed, and the view changing under the animators (the viewer's root answers)
+  // (FormattedDataAnimation.cpp)
   // Pictures may animate: the document is shown by a viewer whose AnimationMode is not rpaniDisabled.
   virtual bool AllowAnimation();
   // Tells every animator of the viewer that the view changed.
@@ -259,7 +260,7 @@ class TCustomRPFormattedData : public TCustomRPData {
   virtual TColor GetColor();
   virtual void BeforeInvalidateDrawItem(int drawItemNo) {}
 
-  // ---- painting hooks and soft page breaks
+  // ---- painting hooks and soft page breaks (FormattedDataSoftPageBreaks.cpp)
   // Called by the control's paint routine around painting the document into the off-screen bitmap: the
   // two after the view background, the last after the document; empty here.
   virtual void PrePaint(TCanvas* canvas, const TRect& clip) {}
@@ -277,7 +278,7 @@ class TCustomRPFormattedData : public TCustomRPData {
   virtual void AfterSelectionChange(bool notify) {}
   virtual void AfterPositionControls(TCustomRPFormattedData* rpData) {}
 
-  // ----------------------------------------------------------------------- lookups and hit testing
+  // ---- lookups and hit testing (FormattedDataDrawItemLookups.cpp)
   Longint GetOffsBeforeDrawItem(int n) const;
   Longint GetOffsAfterDrawItem(int n) const;
   void DrawItemToItem(int drawItemNo, Longint drawOffs, int& itemNo, Longint& itemOffs) const;
@@ -304,13 +305,13 @@ class TCustomRPFormattedData : public TCustomRPData {
   Longint FindOffsetInTextDrawItem(int n, Longint x);
   // The right edge of every character of text draw item n, from the start of its text.
   void MeasureDrawItemChars(int n, std::vector<Longint>& positions);
-  // ---- character placement of bidirectional text
+  // ---- character placement of bidirectional text (FormattedDataDrawItemLookups.cpp)
   // The logical character boundaries of text draw item n as its font places the run: positions[0..Length]
   // from the draw item's left plus its justify extra (positions[0] where the first character begins,
   // then where each one ends). False where no placement exists (the fixed-width fonts) or when it does not
   // reproduce the draw item's width.
   virtual bool PlaceDrawItemChars(int n, std::vector<Longint>& positions);
-  // ---- the character under a point
+  // ---- the character under a point (FormattedDataDrawItemLookups.cpp)
   // The character of text draw item n (from 0, within the run) whose cell holds x (document coordinates):
   // where the font places it in a paragraph with a BiDi mode, else by the measured widths from the left.
   // Left of the run its first cell's character, right of it its last; 0 for an empty run.
@@ -322,7 +323,7 @@ class TCustomRPFormattedData : public TCustomRPData {
   void WithDrawItemText(int n, Use use);
 
  public:
-  // ------------------------------------------------------------------------ bidirectional lines
+  // ---- bidirectional lines (FormattedDataBiDiLines.cpp, FormattedDataDrawItemLookups.cpp)
   // Puts the draw items first..last, a line of a paragraph with a BiDi mode, in visual order (their Left);
   // the list itself stays in logical order.
   void OrderBiDiLine(int first, int last);
@@ -342,7 +343,7 @@ class TCustomRPFormattedData : public TCustomRPData {
   void ClearJumps();
   void ClearHover();
 
-  // ------------------------------------------------------------------------ partial reformatting
+  // ---- partial reformatting (FormattedData.cpp, FormattedDataPartialFormat.cpp)
   void ExpandToParagraphs(int firstDrawItem, int lastDrawItem, int& newFirst, int& newLast) const;
   void FormatPartial(int firstDrawItem, int lastDrawItem, int delta);
   void ReformatDrawRange(int firstDrawItem, int lastDrawItem, int delta, bool layoutOption1);
@@ -351,7 +352,7 @@ class TCustomRPFormattedData : public TCustomRPData {
   TParaInfo* GetItemParaStyle(int itemNo);
   bool IsJumpItem(int itemNo);
 
-  // ------------------------------------------------------------------- mouse, selection and jumps
+  // ---- mouse, selection and jumps
   TCustomRPItemInfo* PartialSelectedItem = nullptr;  // an item whose inner selection belongs to ours
   Longint DrawItemUnderPointer = -1;                 // cached between mouse calls
   Longint PressedDrawItem = -1;
@@ -363,6 +364,7 @@ class TCustomRPFormattedData : public TCustomRPData {
   TPoint XorPoint{};
   bool XorVisible = false;
 
+  // ---- the mouse (FormattedDataMouse.cpp)
   // Mouse entry points of the host control: client coordinates, the viewer's button and shift bits.
   virtual void MouseDown(TRPMouseButton button, Word shift, Longint x, Longint y);
   virtual void MouseMove(Word shift, Longint x, Longint y);
@@ -374,6 +376,7 @@ class TCustomRPFormattedData : public TCustomRPData {
   bool GetWordAt(Longint x, Longint y, AnsiString& word, TCustomRPFormattedData*& rpData, Longint& offs,
                  int& itemNo, Longint& styleNo);
 
+  // ---- the selection (FormattedDataSelection.cpp)
   // Selection.
   void SetSelectionBounds(int startItemNo, Longint startItemOffs, int endItemNo, Longint endItemOffs);
   void SetSelectionBoundsCore(int startItemNo, Longint startItemOffs, int endItemNo, Longint endItemOffs);
@@ -413,6 +416,7 @@ class TCustomRPFormattedData : public TCustomRPData {
   Longint GetDrawItemStyle(int n) const;
   bool DrawItemSkipsChars(int n) const;
 
+  // ---- jumps and the focus (FormattedDataJumpsAndFocus.cpp)
   // Jumps, checkpoints, focus and geometry.
   int GetJumpPointItemNo(Longint jumpNo);
   void CollectJumps(Longint& nextId, std::vector<TOwned<TRPJumpInfo>>* list);
@@ -431,6 +435,7 @@ class TCustomRPFormattedData : public TCustomRPData {
   virtual void UpdateHost() {}
   void InvalidateClientRect(const TRect& rect) { InvalidateRect(rect, false); }
 
+  // ---- XOR lines, the captured item and what items allow (FormattedDataItemQueries.cpp)
   // Tracking line and mouse capture.
   void RegisterXorDrawer(const TRPXorDrawProc& proc, TCustomRPItemInfo* owner);
   void UnregisterXorDrawer(const TRPXorDrawProc& proc, TCustomRPItemInfo* owner);
@@ -448,6 +453,7 @@ class TCustomRPFormattedData : public TCustomRPData {
   bool IsBoundarySticking(int itemNo, bool silent);
   bool CanInsertAt(int itemNo, Longint offs);
 
+  // ---- copying (FormattedDataClipboardCopy.cpp)
   // Copying: the selection's formats as the options ask for them (the clipboard of the platform).
   bool CopyToClipboard(TColor color, TRPBackground* background);
   void CopyRPF(TColor color, TRPBackground* background);
@@ -526,6 +532,8 @@ class TCustomRPFormattedData : public TCustomRPData {
   void FreeItem(TCustomRPItemInfo* item, bool clearing) override;
 
   // ---- OLE drag and drop: the dragged selection's blocks and the drop caret
+  // (FormattedDataDragRendering.cpp, FormattedDataDropCaret.cpp, FormattedDataClipboardCopy.cpp)
+  //
   // The selection as a drag hands it over, one block per format: RPF behind its 32-bit length, RTF,
   // 8-bit text with a NUL, UTF-16 text with a NUL character; False when it cannot be written.
   bool RenderDragFormat(TRPDragFormat format, AnsiString& block, TColor color, TRPBackground* background);
@@ -544,6 +552,7 @@ class TCustomRPFormattedData : public TCustomRPData {
   void ToggleDropCaret();
 
  private:
+  // ---- the mouse's parts (FormattedDataMouse.cpp)
   TRPJumpInfo* FindJumpAtClient(Longint x, Longint y, bool inclusive, Longint id);
   void ClientToDoc(Longint x, Longint y, Longint& dx, Longint& dy);
   void ExtendMouseSelection(Longint x, Longint y, bool& changed);
@@ -559,6 +568,7 @@ class TCustomRPFormattedData : public TCustomRPData {
   Longint FScaledRightMargin = 0;
 
  private:
+  // ---- laying out lines (FormattedDataFormatLines.cpp)
   void FormatItems(int firstItem, int lastItem, TRPFormattingState& state);
   void FormatNonTextItem(int itemNo, TRPFormattingState& state);
   void FormatFullLineItem(int itemNo, TRPFormattingState& state);
@@ -574,6 +584,7 @@ class TCustomRPFormattedData : public TCustomRPData {
   void LoadTextStyle(Longint styleNo, int itemNo, TRPFormattingState& state);
   void InsertDrawItem(TRPDrawLineInfo* drawItem, int itemNo, bool firstOfItem, TRPFormattingState& state);
   void AddJump(int drawItemNo, Longint id, TCursor cursor);
+  // ---- widths (FormattedData.cpp)
   void ComputeWidths(TCanvas* canvas);
   // Format's steps: the document and text widths for the canvas (true when either changed), and the items
   // laid out from the start (or, appending, after the last formatted item).

@@ -120,6 +120,7 @@ class IRPPrintHost {
 class TCustomPrintableRPData : public TRichPaneRPData {
   TK_CLASS(TCustomPrintableRPData)
 
+  // ---- made, and the pages' ranges (PrintableData.cpp)
   explicit TCustomPrintableRPData(IRPViewerHost* host);
 
   TBitmap* PageBackgroundBitmap = nullptr;  // only during DrawPage
@@ -143,6 +144,7 @@ class TCustomPrintableRPData : public TRichPaneRPData {
   virtual void AddJumpRect(TCustomRPData* rpData, int itemNo, const TRect& rect) {}
   virtual void AddCheckpointPos(TCustomRPData* rpData, int itemNo, Longint x, Longint y) {}
   virtual Longint GetPageLeft(int pageNo) { return 0; }
+  // ---- drawing a page (PageDrawing.cpp, in both builds)
   // Draws page pageNo onto the canvas (Windows build; nothing in the host build).
   virtual void DrawPage(int pageNo, TCanvas* canvas, bool preview, bool correction);
   virtual TCanvas* CreatePrinterCanvas(bool& opened) {
@@ -151,6 +153,7 @@ class TCustomPrintableRPData : public TRichPaneRPData {
   }
   virtual void FreePrinterCanvas(TCanvas* canvas) {}
   virtual TCustomRPData* GetNotificationData() { return nullptr; }
+  // ---- what lies under an item on the page (PrintUnderlay.cpp; nothing in the host build's PageDrawing.cpp)
   // Fills the bitmap with what lies under it on the page being drawn: (x, y) is its top-left corner in
   // screen pixels relative to the content area (plus the current draw item's place with addItemPos). A
   // backgroundLevel other than 0 lets the current item paint its own background over that.

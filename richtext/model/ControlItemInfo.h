@@ -26,6 +26,7 @@ class IRPControlImageSource {
 class TRPControlItemInfo : public TRPRectItemInfo {
   TK_CLASS(TRPControlItemInfo)
 
+  // ---- the item, its size, its properties and its formats (ControlItemInfo.cpp)
   explicit TRPControlItemInfo(TCustomRPData* rpData);
   // An item that owns control (a window control of the Windows build).
   static TRPControlItemInfo* CreateWithControl(TCustomRPData* rpData, TComponent* control, Byte vAlign);
@@ -76,6 +77,7 @@ class TRPControlItemInfo : public TRPRectItemInfo {
   void SaveRTF(TStream* stream, TCustomRPData* rpData, const AnsiString& itemText,
                TRPRTFItemContext& context) override;
 
+  // ---- drawing (ControlItemDrawing.cpp; the host build's in ControlItemControls.cpp)
   // The selection frames; the control shows itself.
   void Paint(Longint x, Longint y, TCanvas* canvas, TRPItemDrawStates state, TRPStyle* style,
              TRPDrawLineInfo* drawItem) override;
@@ -83,9 +85,11 @@ class TRPControlItemInfo : public TRPRectItemInfo {
   // centred, the bitmap enlarged to it where smaller; false when hidden or without a picture.
   bool PrintToBitmap(TBitmap* bitmap, bool preview, TObject* printControl, TRPDrawLineInfo* drawItem,
                      int part, TRPColorMode colorMode) override;
-  // A split draw item when the control's picture may be cut over pages (a minimal height per page).
+  // A split draw item when the control's picture may be cut over pages (a minimal height per page), in
+  // ItemPrint.cpp.
   TRPDrawLineInfo* CreatePrintingDrawItem(TCustomRPData* rpData, const TRPScreenAndDevice& res) override;
 
+  // ---- the RPF format (ControlItemInfo.cpp)
   AnsiString GetRPFExtraHeader() const { return std::to_string(VAlign); }
   // With control bodies: the name, the control's class, the extra properties and the component stream
   // (a binary block or one hexadecimal line); without: the name and the extra properties.

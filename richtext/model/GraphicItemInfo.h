@@ -31,6 +31,7 @@ class TRPItemAnimator : public TObject {
 class TRPGraphicItemInfo : public TRPRectItemInfo {
   TK_CLASS(TRPGraphicItemInfo)
 
+  // ---- the item, its size, its properties and its RPF and RTF (GraphicItemInfo.cpp)
   explicit TRPGraphicItemInfo(TCustomRPData* rpData);
   // A picture item that owns image.
   static TRPGraphicItemInfo* CreateWithImage(TCustomRPData* rpData, TGraphic* image, Byte vAlign);
@@ -81,6 +82,7 @@ class TRPGraphicItemInfo : public TRPRectItemInfo {
   // The picture group at the item's display size.
   void SaveRTF(TStream* stream, TCustomRPData* rpData, const AnsiString& itemText,
                TRPRTFItemContext& context) override;
+  // ---- HTML (GraphicItemHtml.cpp)
   // An img element for the picture's file: the file it came from (with rphsoUseItemImageFileNames), the
   // place the application gives, or a new file the document writes; nothing without a location.
   void SaveToHTML(TStream* stream, TCustomRPData* rpData, int itemNo, const AnsiString& itemText,
@@ -89,6 +91,7 @@ class TRPGraphicItemInfo : public TRPRectItemInfo {
   AnsiString HtmlImageElement(TRPStyle* style, Cardinal codePage, const AnsiString& location, Word options,
                               bool useCSS) const;
 
+  // ---- drawing (ItemDrawing.cpp; the host build's in GraphicItemGraphics.cpp)
   void Paint(Longint x, Longint y, TCanvas* canvas, TRPItemDrawStates state, TRPStyle* style,
              TRPDrawLineInfo* drawItem) override;
   // Draws the picture (or its palette copy) at its display size at (x, y); drawing errors are swallowed.
@@ -97,7 +100,8 @@ class TRPGraphicItemInfo : public TRPRectItemInfo {
   // preview); false without a picture.
   bool PrintToBitmap(TBitmap* bitmap, bool preview, TObject* printControl, TRPDrawLineInfo* drawItem,
                      int part, TRPColorMode colorMode) override;
-  // ---- printing over pages and onto the printer canvas
+  // ---- printing over pages (ItemPrint.cpp) and onto the printer canvas (GraphicItemPrint.cpp; the host
+  // build's in GraphicItemGraphics.cpp)
   // A split draw item when the picture may be cut over pages (a minimal height per page, printed through a
   // bitmap, not stretched to another height); nil for a plain one.
   TRPDrawLineInfo* CreatePrintingDrawItem(TCustomRPData* rpData, const TRPScreenAndDevice& res) override;

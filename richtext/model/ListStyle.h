@@ -106,12 +106,14 @@ class TRPListLevel : public TCollectionItem {
   TRPListLevelOptions Options{rploContinuous, rploLevelReset};
   Longint StartFrom = 1;
 
+  // ---- the marker font (ListStyle.cpp)
   // The marker font, created (8-point Arial) on first use.
   TRPMarkerFont* Font();
   bool HasFont() const { return FFont != nullptr; }
   // Nil removes the level's font; another font is copied into it.
   void SetFont(TRPMarkerFont* value);
 
+  // ---- the picture marker (ListLevelGraphics.cpp, of each build)
   // The picture marker (Windows build), created on first use.
   TPicture* Picture();
   // Nil or a picture without graphic frees the level's picture; another is copied, its graphic made
@@ -124,15 +126,17 @@ class TRPListLevel : public TCollectionItem {
   // Both without graphic, or graphics of one class and size whose saved bytes are the same.
   bool PicturesEqual(const TRPListLevel& value) const;
 
+  // ---- INI files (ListStyleIni.cpp) and streams (ListStyleStreaming.cpp)
   virtual void SaveToINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat);
   virtual void LoadFromINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat);
   // The stream extras "ILTag", "FormatStringWCode" and "FormatStringCode".
   void DefineProperties(TFiler* filer) override;
-  // The document whose RPF data is being read into the sheet's list styles, or nil.
+  // The document whose RPF data is being read into the sheet's list styles, or nil (ListStyle.cpp).
   TCustomRPData* LoadingRPData() const;
-  // ImageList is the component.
+  // ImageList is the component (ListLevelGraphics.cpp).
   bool RefersToImageList(const TComponent* component) const;
 
+  // ---- comparisons and HTML (ListStyle.cpp)
   void Assign(TPersistent* source) override;
   bool UsesFont() const;
   bool HasNumbering() const;
@@ -150,6 +154,7 @@ class TRPListLevel : public TCollectionItem {
 
  private:
   bool FontsEqual(TRPListLevel* value) const;
+  // ---- the picture's INI keys and published forms (ListLevelGraphics.cpp)
   // The picture's INI keys, and the image list's tag for streams: the Windows build's.
   void SavePictureToINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat);
   void LoadPictureFromINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat);
@@ -163,6 +168,7 @@ class TRPListLevel : public TCollectionItem {
   TRPMarkerFont* GetFontObject() { return Font(); }
   void SetFontObject(TRPMarkerFont* value) { SetFont(value); }
   bool IsImageListStored() const { return !LoadingRPData(); }
+  // ---- the stream extras (ListStyleStreaming.cpp)
   void ReadImageListTag(TReader* reader);
   void WriteImageListTag(TWriter* writer);
   void ReadFormatStringW(TReader* reader);

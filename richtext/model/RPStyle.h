@@ -56,6 +56,7 @@ class TRPStyle : public TComponent {
   TK_CLASS(TRPStyle)
   TK_PUBLISHED_PROPERTIES
 
+  // ---- the sheet and its collections (RPStyle.cpp)
   explicit TRPStyle(TComponent* owner);
   ~TRPStyle() override;
   void AfterConstruction() override;
@@ -79,6 +80,7 @@ class TRPStyle : public TComponent {
   // An image list going away: list levels forget it.
   void Notification(TComponent* component, TOperation operation) override;
 
+  // ---- resources (StyleSheetResources.cpp, of each build)
   // The picture shown for pictures that cannot be loaded (Windows build): made on first use from the
   // bitmap resource "RP_BAD_PICTURE"; nil frees it (the next read makes the default again), another
   // picture is copied.
@@ -108,6 +110,7 @@ class TRPStyle : public TComponent {
   Longint DefUnicodeStyle = -1;
   TRPCodePage DefCodePage = 0;  // the system ANSI code page
 
+  // ---- styles and tabs (RPStyle.cpp)
   void ResetTextStyles();
   void ResetParaStyles();
 
@@ -116,12 +119,13 @@ class TRPStyle : public TComponent {
   TColor GetHoverColor(TColor color) const { return color == clNone ? HoverColor : color; }
   // The hover colour of text style styleNo: its own, or the sheet's when it has none.
   TColor GetStyleHoverColor(Longint styleNo);
-  // The whole sheet as CSS for HTML export.
+  // The whole sheet as CSS for HTML export (StyleCss.cpp).
   void SaveCSSToStream(TStream* stream, Word options);
   // The next tab position after X (device pixels) in paragraph ParaNo, with its alignment and leader.
   void GetNextTab(Longint paraNo, Longint x, const TRPScreenAndDevice& res, Longint& pos, AnsiString& leader,
                   TRPTabAlign& align, TRPBiDiMode bidiMode, Longint leftIndent, Longint rightIndent);
 
+  // ---- drawing (StyleSheetDrawing.cpp)
   // Drawing hooks: each fires its event, then (unless the handler said no) draws the default way.
   void ApplyStyle(TCanvas* canvas, Longint styleNo, TRPBiDiMode defBiDiMode, bool canUseCustomPPI);
   void ApplyStyleColor(TCanvas* canvas, Longint styleNo, TRPTextDrawStates drawState, bool printing,
@@ -155,6 +159,7 @@ class TRPStyle : public TComponent {
   Longint DrawOffsetInItem = 0;
 
  private:
+  // ---- resources (StyleSheetResources.cpp, of each build)
   // The published form of InvalidPicture; stored only once it was made or set.
   TPersistent* GetInvalidPictureObject();
   void SetInvalidPictureObject(TPersistent* value);

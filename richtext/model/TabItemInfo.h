@@ -19,6 +19,7 @@ class TRPTabItemInfo : public TRPRectItemInfo {
   Longint LastWidth = 0;
   Longint LastHeight = 0;
 
+  // ---- the item, its text and styles (TabItemInfo.cpp)
   Longint GetAssociatedTextStyleNo() const override { return TextStyleNo; }
   void SetAssociatedTextStyleNo(Longint styleNo) override { TextStyleNo = styleNo; }
   bool GetBoolProperty(TRPItemBoolProperty prop) const override;
@@ -36,12 +37,14 @@ class TRPTabItemInfo : public TRPRectItemInfo {
   // The decimal TextStyleNo; an empty rest keeps it.
   AnsiString GetRPFExtraHeader() const { return std::to_string(TextStyleNo); }
   bool ReadRPFExtraHeader(std::string_view& rest, TCustomRPData* rpData) override;
+  // ---- the formats' lines (ItemRPF.cpp, ItemRTF.cpp)
   // The header line alone.
   void SaveRPF(TStream* stream, TCustomRPData* rpData, int itemNo, Longint paraNo, const AnsiString& name,
                const TRPMultiDrawItemPart* part, bool forceSameAsPrev) override;
   // "\tab ".
   void SaveRTF(TStream* stream, TCustomRPData* rpData, const AnsiString& itemText,
                TRPRTFItemContext& context) override;
+  // ---- drawing (TabItemInfo.cpp; the tab itself in ItemDrawing.cpp, the host build's in ItemGraphics.cpp)
   // DrawTab with the item draw state.
   void Paint(Longint x, Longint y, TCanvas* canvas, TRPItemDrawStates state, TRPStyle* style,
              TRPDrawLineInfo* drawItem) override;
@@ -60,6 +63,7 @@ class TRPBreakItemInfo : public TRPFullLineItemInfo {
   Byte Style = 0;         // 0 a line, 1 a rectangle outline, 2 a sunken band
   TColor Color = clNone;  // clNone: the text colour of style 0
 
+  // ---- the item, its text and its RPF header (TabItemInfo.cpp)
   bool GetBoolProperty(TRPItemBoolProperty prop) const override;
   bool GetStyledBoolProperty(TRPItemStyledBoolProperty prop, TRPStyle* rpStyle) const override;
   void AssignItem(const TCustomRPItemInfo* source) override;
@@ -73,6 +77,7 @@ class TRPBreakItemInfo : public TRPFullLineItemInfo {
   // "Color Style LineWidth"; an empty rest reads as clNone, 0, 1.
   AnsiString GetRPFExtraHeader() const;
   bool ReadRPFExtraHeader(std::string_view& rest, TCustomRPData* rpData) override;
+  // ---- the formats' lines (ItemRPF.cpp, ItemRTF.cpp)
   // The header line alone.
   void SaveRPF(TStream* stream, TCustomRPData* rpData, int itemNo, Longint paraNo, const AnsiString& name,
                const TRPMultiDrawItemPart* part, bool forceSameAsPrev) override;
@@ -80,6 +85,7 @@ class TRPBreakItemInfo : public TRPFullLineItemInfo {
   // the writer is in.
   void SaveRTF(TStream* stream, TCustomRPData* rpData, const AnsiString& itemText,
                TRPRTFItemContext& context) override;
+  // ---- drawing (ItemDrawing.cpp; the host build's in ItemGraphics.cpp)
   void PaintFullWidth(Longint left, Longint right, Longint top, TCanvas* canvas, TRPItemDrawStates state,
                       TRPStyle* style) override;
 };

@@ -152,11 +152,13 @@ class TCustomRPFontInfo : public TCustomRPInfo {
   TK_CLASS(TCustomRPFontInfo)
   TK_PUBLISHED_PROPERTIES
 
+  // ---- INI files (StyleIni.cpp)
   virtual void SaveToINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat);
   // A section without "Jump" takes Jump and JumpCursor from the caller.
   virtual void LoadFromINI(TCustomIniFile* ini, const AnsiString& section, const AnsiString& keyFormat,
                            bool jumpByDefault, TCursor defJumpCursor);
 
+  // ---- the style, its comparisons and its font (TextStyle.cpp)
   explicit TCustomRPFontInfo(TCollection* collection);
 
   TRPBiDiMode BiDiMode = rpbdUnspecified;
@@ -179,7 +181,7 @@ class TCustomRPFontInfo : public TCustomRPInfo {
 
   // From a style: everything; from a toolkit font (Windows build): name, size, colour, style and charset.
   void Assign(TPersistent* source) override;
-  // The legacy streamed Boolean "SingleSymbols", read only: True protects the style.
+  // The legacy streamed Boolean "SingleSymbols", read only: True protects the style (StyleStreaming.cpp).
   void DefineProperties(TFiler* filer) override;
   void AssignSelectedProperties(TCustomRPFontInfo* source, TRPFontInfoProperties props);
   bool IsSimpleEqual(TCustomRPInfo* value, bool ignoreReferences) override;
@@ -188,31 +190,35 @@ class TCustomRPFontInfo : public TCustomRPInfo {
   // The logical font of the style: height -MulDiv(Size, ppi, 72), where ppi is the collection's
   // PixelsPerInch when a custom resolution is allowed and set, else the canvas's (canvasPPI).
   void FillLogFont(TRPLogFont& logFont, Longint canvasPPI, bool canUseCustomPPI);
-  // The style's CSS declarations (against BaseStyle when given), each followed by CR LF when Multiline.
+  // The style's CSS declarations (against BaseStyle when given), each followed by CR LF when Multiline
+  // (StyleCss.cpp).
   void SaveCSSToStream(TStream* stream, TCustomRPFontInfo* baseStyle, bool multiline, bool utf8);
 
+  // ---- drawing (StyleDrawing.cpp)
   // Selecting the style into a canvas (the Windows build's drawing).
   void Apply(TCanvas* canvas, TRPBiDiMode defBiDiMode, bool canUseCustomPPI);
   void ApplyBiDiMode(TCanvas* canvas, TRPBiDiMode defBiDiMode);
   void ApplyColor(TCanvas* canvas, TRPStyle* rpStyle, TRPTextDrawStates drawState, bool printing,
                   TRPColorMode colorMode);
   // Paints one piece of an item's text (8-bit, or UTF-16 bytes for Unicode styles) whose font and colours are
-  // selected already.
+  // selected already (StyleSheetDrawing.cpp).
   void Draw(const AnsiString& text, TCanvas* canvas, Longint styleNo, Longint spaceBefore, Longint left,
             Longint top, Longint width, Longint height, TRPStyle* rpStyle, TRPTextDrawStates drawState,
             bool printing, bool previewCorrection, TRPColorMode colorMode, TRPBiDiMode defBiDiMode);
 
  protected:
-  // To a toolkit font: name, size, colour, style and charset; anything else cannot be assigned.
+  // To a toolkit font: name, size, colour, style and charset; anything else cannot be assigned
+  // (TextStyle.cpp).
   void AssignTo(TPersistent* dest) override;
 
  private:
+  // ---- the toolkit's fonts (StyleFonts.cpp, of each build)
   // The toolkit's fonts exist in the Windows build only: false there for anything else, always elsewhere.
   bool AssignFromFont(TPersistent* source);
   bool AssignToFont(TPersistent* dest);
   TSet<TFontStyle> StyleSet() const { return TSet<TFontStyle>::FromBits(Style.Bits()); }
   void SetStyleSet(TSet<TFontStyle> value) { Style = TFontStyles::FromBits(static_cast<Byte>(value.Bits())); }
-  void ReadSingleSymbols(TReader* reader);
+  void ReadSingleSymbols(TReader* reader);  // StyleStreaming.cpp
 };
 
 // The class the style sheet creates by default.

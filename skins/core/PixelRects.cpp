@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "skins/core/SkinColors.h"
+#include "skins/core/SkinUtils.h"
 
 namespace tk {
 
@@ -55,11 +56,7 @@ TPixelPlane PlanePart(const TPixelPlane& p, TRect r) {
 
 bool ClipPlaneCopy(TPoint& d, TRect& s, const TPixelPlane& dst, const TPixelPlane& src) {
   if (!HasPixels32(dst) || !HasPixels32(src)) return false;
-  auto shift = [](Longint& a, Longint& b) {
-    if (a < 0) b -= a, a = 0;
-  };
-  shift(s.Left, d.X), shift(s.Top, d.Y);
-  shift(d.X, s.Left), shift(d.Y, s.Top);
+  ClipCopyStarts(d, s);
   s.Right = std::min<Longint>({s.Right, Longint(src.Width), s.Left + dst.Width - d.X});
   s.Bottom = std::min<Longint>({s.Bottom, Longint(src.Height), s.Top + dst.Height - d.Y});
   return s.Left < s.Right && s.Top < s.Bottom;

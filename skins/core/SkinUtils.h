@@ -33,5 +33,11 @@ constexpr Longint ChooseInt(bool flag, Longint a, Longint b) { return flag ? a :
 constexpr Longint LargerOf(Longint a, Longint b) { return a < b ? b : a; }
 constexpr Longint SmallerOf(Longint a, Longint b) { return b < a ? b : a; }
 inline void SwapInt(Longint& a, Longint& b) { std::swap(a, b); }
+// Moves the start of a copy's source rectangle `s` or of its destination `d` that lies before 0 to 0: what
+// one side loses at its left or top the other loses too.
+inline void ClipCopyStarts(TPoint& d, TRect& s) {
+  for (auto [a, b] : {std::pair{&s.Left, &d.X}, {&s.Top, &d.Y}, {&d.X, &s.Left}, {&d.Y, &s.Top}})
+    if (*a < 0) *b -= *a, *a = 0;
+}
 
 }  // namespace tk

@@ -25,7 +25,6 @@ const char* const SInvalidString = "Invalid string constant";
 const char* const SUnterminatedString = "Unterminated string";
 const char* const STextTooLarge = "Text too large";
 
-bool IsAlpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 }  // namespace
 
 TK_IMPLEMENT_CLASS(TParser, TObject)
@@ -65,9 +64,9 @@ char TParser::NextToken() {
   FTokenWide.clear();
   if (FPos >= FText.size()) return FToken = toEOF;
   const char c = FText[FPos];
-  if (IsAlpha(c)) {
+  if (IsIdentStart(c)) {
     const size_t start = FPos;
-    while (FPos < FText.size() && (IsAlpha(FText[FPos]) || IsDecimalChar(FText[FPos]))) ++FPos;
+    while (FPos < FText.size() && (IsIdentStart(FText[FPos]) || IsDecimalChar(FText[FPos]))) ++FPos;
     FTokenString = FText.substr(start, FPos - start);
     return FToken = toSymbol;
   }
@@ -180,7 +179,7 @@ void TParser::ReadNumber() {
   if (FPos < FText.size()) {
     const char suffix = static_cast<char>(FText[FPos] | 0x20);
     const bool alone =
-        FPos + 1 >= FText.size() || !(IsAlpha(FText[FPos + 1]) || IsDecimalChar(FText[FPos + 1]));
+        FPos + 1 >= FText.size() || !(IsIdentStart(FText[FPos + 1]) || IsDecimalChar(FText[FPos + 1]));
     if ((suffix == 's' || suffix == 'c' || suffix == 'd') && alone &&
         FTokenString.find('$') == AnsiString::npos) {
       FFloatType = suffix;

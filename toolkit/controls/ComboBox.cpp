@@ -118,10 +118,7 @@ TCustomComboBox::TCustomComboBox(TComponent* owner)
 // The window goes in ~TWinControl, which no longer reaches this class's DestroyWindowHandle: the children
 // are handed back to their own procedures here, or a message to the list (a window of its own under some
 // systems) would find the freed combo box.
-TCustomComboBox::~TCustomComboBox() {
-  RestoreChild(FEditHandle, FDefEditProc);
-  RestoreChild(FListHandle, FDefListProc);
-}
+TCustomComboBox::~TCustomComboBox() { RestoreChildren(); }
 
 TStrings* TCustomComboBox::Items() {
   if (!FItems) FItems.reset(CreateItems());
@@ -171,10 +168,14 @@ void TCustomComboBox::RestoreChild(HWND child, WNDPROC& saved) {
   saved = nullptr;
 }
 
-void TCustomComboBox::DestroyWindowHandle() {
+void TCustomComboBox::RestoreChildren() {
   RestoreChild(FEditHandle, FDefEditProc);
   RestoreChild(FListHandle, FDefListProc);
   FEditHandle = FListHandle = nullptr;
+}
+
+void TCustomComboBox::DestroyWindowHandle() {
+  RestoreChildren();
   TWinControl::DestroyWindowHandle();
 }
 

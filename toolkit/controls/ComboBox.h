@@ -122,6 +122,8 @@ class TCustomComboBox : public TWinControl {
  private:
   void SubclassChild(HWND child, WNDPROC& saved);
   void RestoreChild(HWND child, WNDPROC& saved);
+  // Hands the edit and the list back to their own procedures, before the window or the object goes.
+  void RestoreChildren();
   // The window is made taller while the list drops, so that the list has room for DropDownCount items.
   void AdjustDropDown();
 

@@ -2,7 +2,7 @@
 // Every handler may free the client or the site: each is asked again after every call out.
 #include "toolkit/controls/DockDrag.h"
 
-#include "toolkit/controls/DockTree.h"
+#include "toolkit/controls/DockZoneRow.h"
 #include "toolkit/controls/WinControl.h"
 
 namespace tk {
@@ -173,7 +173,7 @@ void TDockDrag::DockInto(TWinControl* target, TPoint screen) {
   // Dropped on another client's zone, the client goes beside it, on the half of the zone it was let go on.
   TControl* beside = nullptr;
   TAlign side = alNone;
-  TDockTree* manager = site->DockManager();
+  TDockZoneRow* manager = site->DockManager();
   if (manager) {
     const TPoint local = site->ScreenToClient(screen);
     for (int i = 0; i < site->DockClientCount() && !beside; ++i) {

@@ -94,6 +94,9 @@ constexpr UINT CM_MOUSEWHEEL = CM_BASE + 0x43;
 constexpr UINT CM_ISSHORTCUT = CM_BASE + 0x44;
 // A docking manager lays its zones out: posted to itself, once for all the changes before it.
 constexpr UINT CM_DOCKLAYOUT = CM_BASE + 0x45;
+// Posted to a tab control whose change was refused, to put the selection back: some tab controls move
+// it on keyboard input whatever TCN_SELCHANGING answers.
+constexpr UINT CM_RESTORETAB = CM_BASE + 0x60;
 
 // A parent hands these notifications of a child window to the child's control as CN_BASE + the message.
 constexpr UINT CN_BASE = 0xBC00;

@@ -16,12 +16,6 @@
 
 namespace tk {
 
-namespace {
-// Posted to a tab control whose change was refused, to put the selection back: some tab controls move
-// it on keyboard input whatever TCN_SELCHANGING answers.
-constexpr UINT CM_RESTORETAB = CM_BASE + 0x60;
-}  // namespace
-
 // ---- TTabStrings
 
 TK_IMPLEMENT_CLASS(TTabStrings, TStrings)

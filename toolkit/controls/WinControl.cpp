@@ -10,7 +10,7 @@
 #include "toolkit/classes/Reader.h"
 #include "toolkit/controls/ActionLink.h"
 #include "toolkit/controls/Application.h"
-#include "toolkit/controls/DockTree.h"
+#include "toolkit/controls/DockZoneRow.h"
 #include "toolkit/controls/DropTarget.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/GraphicControl.h"

@@ -14,7 +14,7 @@ struct IDropTarget;
 
 namespace tk {
 
-class TDockTree;
+class TDockZoneRow;
 class TDragDockObject;
 struct TDockOrigin;
 
@@ -169,7 +169,7 @@ class TWinControl : public TControl {
   bool UseDockManager() const { return FUseDockManager; }
   void SetUseDockManager(bool value);
   // The docking manager; nil unless the control is a dock site that uses one.
-  TDockTree* DockManager() const { return FDockManager.get(); }
+  TDockZoneRow* DockManager() const { return FDockManager.get(); }
   int DockClientCount() const { return static_cast<int>(FDockClients.size()); }
   // EListError outside 0..DockClientCount-1.
   TControl* DockClients(int index) const;
@@ -203,7 +203,7 @@ class TWinControl : public TControl {
   virtual void CreateParams(TCreateParams& params);
   // ---- docking (WinControlDock.cpp)
   // The docking manager of a dock site that uses one; forms of other libraries make their window first.
-  virtual std::unique_ptr<TDockTree> CreateDockManager();
+  virtual std::unique_ptr<TDockZoneRow> CreateDockManager();
   // Puts a docking client into this site at `screenRect` (its parent and bounds).
   virtual void DoAddDockClient(TControl* client, const TRect& screenRect);
   // `client` has left the site's list of clients; what the site made for it goes.
@@ -378,7 +378,7 @@ class TWinControl : public TControl {
   bool FDockSite = false;
   bool FUseDockManager = false;
   std::vector<TControl*> FDockClients;  // borrowed: each names this control its HostDockSite
-  std::unique_ptr<TDockTree> FDockManager;
+  std::unique_ptr<TDockZoneRow> FDockManager;
   int FReadTabOrder = -1;  // the TabOrder read from a definition, applied once the siblings are there
 };
 

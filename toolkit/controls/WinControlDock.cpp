@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "toolkit/controls/DockObject.h"
-#include "toolkit/controls/DockTree.h"
+#include "toolkit/controls/DockZoneRow.h"
 #include "toolkit/controls/FloatingDockForm.h"
 #include "toolkit/controls/WinControl.h"
 #include "toolkit/rtl/Exceptions.h"
@@ -37,9 +37,9 @@ void TWinControl::UpdateDockManager() {
   if (FDockManager) Realign();
 }
 
-std::unique_ptr<TDockTree> TWinControl::CreateDockManager() {
+std::unique_ptr<TDockZoneRow> TWinControl::CreateDockManager() {
   if (FDockManager || !FDockSite || !FUseDockManager) return nullptr;
-  return std::make_unique<TDockTree>(this);
+  return std::make_unique<TDockZoneRow>(this);
 }
 
 TControl* TWinControl::DockClients(int index) const {

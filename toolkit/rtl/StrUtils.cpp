@@ -140,10 +140,9 @@ AnsiString AnsiDequotedStr(std::string_view s, char quote) {
 }
 
 bool IsValidIdent(std::string_view s) {
-  auto alpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
-  if (s.empty() || !alpha(s[0])) return false;
+  if (s.empty() || !IsIdentStart(s[0])) return false;
   for (char c : s.substr(1))
-    if (!alpha(c) && !(c >= '0' && c <= '9')) return false;
+    if (!IsIdentStart(c) && !IsDecimalChar(c)) return false;
   return true;
 }
 

@@ -16,6 +16,10 @@ namespace tk {
 inline bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 // An ASCII digit "0".."9".
 inline bool IsDecimalChar(char c) { return c >= '0' && c <= '9'; }
+// An ASCII letter of either case; a reader's end (-1) is none.
+inline bool IsAsciiLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// What may start an identifier: an ASCII letter or "_".
+inline bool IsIdentStart(char c) { return IsAsciiLetter(c) || c == '_'; }
 // The value of a hexadecimal digit of either case; -1 for any other byte.
 inline int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';

@@ -122,30 +122,30 @@ void AddSheets(TPageControl* pages, TComponent* owner, int count) {
 }  // namespace
 
 TSampleAllControlsForm::TSampleAllControlsForm(TComponent* owner, TsSkinManager* manager)
-    : TForm(owner, CreateNew), manager_(manager) {
+    : TForm(owner, CreateNew), FManager(manager) {
   SetCaption(u"All controls");
   SetBounds(40, 500, 940, 640);
   if (IsSkinned()) {
-    ListFormClasses(manager_);
-    provider_ = Create<TsSkinProvider>(this);
+    ListFormClasses(FManager);
+    FProvider = Create<TsSkinProvider>(this);
   }
-  handlers_ = std::make_unique<TSampleHandlers>(manager_);
+  FHandlers = std::make_unique<TSampleHandlers>(FManager);
   BuildEditsAndLists();
   BuildBarsAndContainers();
   BuildUnicodeControls();
   BuildMdiClient();
-  for (TSampleWindow& w : MakeForeignWindows(Handle(), Font()->Handle(), kSystemWindowsLeft, 8, *handlers_))
-    windows_.push_back(std::move(w));
-  handlers_->RelayCommands(this);
+  for (TSampleWindow& w : MakeForeignWindows(Handle(), Font()->Handle(), kSystemWindowsLeft, 8, *FHandlers))
+    FWindows.push_back(std::move(w));
+  FHandlers->RelayCommands(this);
 }
 
-TSampleAllControlsForm::~TSampleAllControlsForm() { handlers_.reset(); }
+TSampleAllControlsForm::~TSampleAllControlsForm() { FHandlers.reset(); }
 
 void TSampleAllControlsForm::Place(TWinControl* control, const char* name, int left, int top, int width,
                                    int height) {
   control->SetParent(this);
   control->SetBounds(left, top, width, height);
-  windows_.push_back({name, control->Handle(), [control] {
+  FWindows.push_back({name, control->Handle(), [control] {
                         control->RecreateWnd();
                         return control->Handle();
                       }});
@@ -156,12 +156,12 @@ void TSampleAllControlsForm::BuildEditsAndLists() {
   edit->SetText(u"A toolkit edit");
   Place(edit, "edit", 8, 8, 150, 22);
 
-  memo_ = new TMemo(this);
-  memo_->SetScrollBars(ssVertical);
-  Place(memo_, "memo", 8, 36, 150, 110);
+  FMemo = new TMemo(this);
+  FMemo->SetScrollBars(ssVertical);
+  Place(FMemo, "memo", 8, 36, 150, 110);
   std::string lines;
   for (int i = 1; i <= kMemoLines; ++i) lines += "Line " + std::to_string(i) + " of the memo\r\n";
-  memo_->Lines()->SetText(lines);
+  FMemo->Lines()->SetText(lines);
 
   auto* list = new TListBox(this);
   Place(list, "list box", 8, 152, 150, 70);
@@ -228,22 +228,22 @@ void TSampleAllControlsForm::BuildBarsAndContainers() {
   auto* track = new TTrackBar(this);
   Place(track, "track bar", 166, 232, 150, 36);
   track->SetMax(10);
-  handlers_->ServeControl(track, "TRACKBAR", &MakeSampleHandler<TskTrackWnd>);
+  FHandlers->ServeControl(track, "TRACKBAR", &MakeSampleHandler<TskTrackWnd>);
 }
 
 void TSampleAllControlsForm::BuildMdiClient() {
   constexpr int kLeft = 660, kTop = 470;
   HWND client = MakeMdiClient(Handle(), kLeft, kTop);
-  windows_.push_back({"MDI client", client, [this, client]() mutable {
+  FWindows.push_back({"MDI client", client, [this, client]() mutable {
                         DestroyWindow(client);
                         client = MakeMdiClient(Handle(), kLeft, kTop);
                         return client;
                       }});
-  handlers_->Serve(client, nullptr, "EDIT", &MakeSampleHandler<TskMDIWnd>);
-  if (auto* handler = static_cast<TskMDIWnd*>(handlers_->HandlerOf(client))) {
+  FHandlers->Serve(client, nullptr, "EDIT", &MakeSampleHandler<TskMDIWnd>);
+  if (auto* handler = static_cast<TskMDIWnd*>(FHandlers->HandlerOf(client))) {
     handler->OwnerForm = this;
-    handler->FormSkinData = provider_->SkinData();
-    handler->Provider = provider_;
+    handler->FormSkinData = FProvider->SkinData();
+    handler->Provider = FProvider;
   }
 }
 

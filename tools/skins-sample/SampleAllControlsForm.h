@@ -33,12 +33,12 @@ class TSampleAllControlsForm : public tk::TForm {
   TSampleAllControlsForm(tk::TComponent* owner, tk::TsSkinManager* manager);
   ~TSampleAllControlsForm() override;
 
-  bool IsSkinned() const { return manager_ != nullptr; }
-  tk::TsSkinProvider* Provider() const { return provider_; }
-  TSampleHandlers& Handlers() { return *handlers_; }
+  bool IsSkinned() const { return FManager != nullptr; }
+  tk::TsSkinProvider* Provider() const { return FProvider; }
+  TSampleHandlers& Handlers() { return *FHandlers; }
   // The windows in the order they were made: the same names and places in both kinds of form.
-  std::vector<TSampleWindow>& Windows() { return windows_; }
-  tk::TMemo* Memo() const { return memo_; }
+  std::vector<TSampleWindow>& Windows() { return FWindows; }
+  tk::TMemo* Memo() const { return FMemo; }
 
  private:
   void BuildEditsAndLists();
@@ -49,11 +49,11 @@ class TSampleAllControlsForm : public tk::TForm {
   void BuildMdiClient();
   void Place(tk::TWinControl* control, const char* name, int left, int top, int width, int height);
 
-  tk::TsSkinManager* manager_;              // borrowed
-  tk::TsSkinProvider* provider_ = nullptr;  // owned by the form
-  tk::TMemo* memo_ = nullptr;               // owned by the form
-  std::vector<TSampleWindow> windows_;
-  std::unique_ptr<TSampleHandlers> handlers_;  // given back before the windows go
+  tk::TsSkinManager* FManager;              // borrowed
+  tk::TsSkinProvider* FProvider = nullptr;  // owned by the form
+  tk::TMemo* FMemo = nullptr;               // owned by the form
+  std::vector<TSampleWindow> FWindows;
+  std::unique_ptr<TSampleHandlers> FHandlers;  // given back before the windows go
 };
 
 }  // namespace sample

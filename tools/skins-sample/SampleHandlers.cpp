@@ -21,31 +21,31 @@ using namespace tk;
 class TSampleHandlers::TRelay : public TGraphicControl {
  public:
   TRelay(TWinControl* parent, TsSkinManager* manager, TSampleHandlers* handlers)
-      : TGraphicControl(parent), manager_(manager), handlers_(handlers) {
+      : TGraphicControl(parent), FManager(manager), FHandlers(handlers) {
     SetVisible(false);
     SetParent(parent);
   }
   void WndProc(TMessage& message) override {
-    if (message.Msg != SkinCommandMessage || message.LParam != LPARAM(manager_) || !handlers_) {
+    if (message.Msg != SkinCommandMessage || message.LParam != LPARAM(FManager) || !FHandlers) {
       TGraphicControl::WndProc(message);
       return;
     }
     const int command = HIWORD(message.WParam);
-    if (command == CmdSetNewSkin) handlers_->ServeAgain();
-    for (HWND wnd : handlers_->ForeignWindows())
+    if (command == CmdSetNewSkin) FHandlers->ServeAgain();
+    for (HWND wnd : FHandlers->ForeignWindows())
       if (IsWindow(wnd)) SendMessageW(wnd, message.Msg, message.WParam, message.LParam);
-    if (command == CmdRemoveSkin) handlers_->GiveBack();
+    if (command == CmdRemoveSkin) FHandlers->GiveBack();
   }
   // A form frees its controls before its own destructor gives the handlers back: the handlers learn that
   // the relay went, and write nothing into it after.
   ~TRelay() override {
-    if (handlers_) handlers_->relay_ = nullptr;
+    if (FHandlers) FHandlers->FRelay = nullptr;
   }
-  void Forget() { handlers_ = nullptr; }
+  void Forget() { FHandlers = nullptr; }
 
  private:
-  TsSkinManager* manager_;     // borrowed: the form's
-  TSampleHandlers* handlers_;  // nil once they went
+  TsSkinManager* FManager;     // borrowed: the form's
+  TSampleHandlers* FHandlers;  // nil once they went
 };
 
 bool AdapterHolds(TsSkinProvider* provider, const TskMainWnd* handler) {
@@ -56,51 +56,51 @@ bool AdapterHolds(TsSkinProvider* provider, const TskMainWnd* handler) {
 }
 
 TSampleHandlers::~TSampleHandlers() {
-  if (relay_) relay_->Forget();
+  if (FRelay) FRelay->Forget();
   Release();
 }
 
 void TSampleHandlers::Serve(HWND wnd, TsCommonData* data, const char* section, TSampleHandlerMaker make) {
   if (!Serves()) return;
-  served_.push_back({wnd, make(wnd, data, manager_, AnsiString(section), false), data, section, make});
+  FServed.push_back({wnd, make(wnd, data, FManager, AnsiString(section), false), data, section, make});
 }
 
 void TSampleHandlers::ServeControl(TWinControl* control, const char* section, TSampleHandlerMaker make) {
   if (!Serves()) return;
-  skinData_.push_back(Own(new TsCommonData(control, /*createCacheBmp=*/true)));
-  skinData_.back()->SetSkinSection(section);
-  Serve(control->Handle(), skinData_.back().get(), section, make);
+  FSkinData.push_back(Own(new TsCommonData(control, /*createCacheBmp=*/true)));
+  FSkinData.back()->SetSkinSection(section);
+  Serve(control->Handle(), FSkinData.back().get(), section, make);
 }
 
 void TSampleHandlers::RelayCommands(TWinControl* parent) {
-  if (Serves()) relay_ = new TRelay(parent, manager_, this);
+  if (Serves()) FRelay = new TRelay(parent, FManager, this);
 }
 
 std::vector<HWND> TSampleHandlers::ForeignWindows() const {
   std::vector<HWND> wnds;
-  for (const TServed& s : served_)
+  for (const TServed& s : FServed)
     if (!s.Data) wnds.push_back(s.Wnd);
   return wnds;
 }
 
 TskMainWnd* TSampleHandlers::HandlerOf(HWND wnd) const {
-  for (const TServed& s : served_)
+  for (const TServed& s : FServed)
     if (s.Wnd == wnd) return s.Handler;
   return nullptr;
 }
 
 void TSampleHandlers::Moved(HWND from, HWND to) {
-  for (TServed& s : served_)
+  for (TServed& s : FServed)
     if (s.Wnd == from) s.Wnd = to;
 }
 
 void TSampleHandlers::RefreshFrames() {
-  for (const TServed& s : served_)
+  for (const TServed& s : FServed)
     if (s.Handler && IsWindowVisible(s.Wnd)) RefreshWindowFrame(s.Wnd, /*frameChanged=*/true);
 }
 
 void TSampleHandlers::GiveBack() {
-  for (auto it = served_.rbegin(); it != served_.rend(); ++it) {
+  for (auto it = FServed.rbegin(); it != FServed.rend(); ++it) {
     if (!it->Handler) continue;
     // A handler whose window went let it go then and waits here to be freed.
     if (IsWindow(it->Wnd))
@@ -112,15 +112,15 @@ void TSampleHandlers::GiveBack() {
 }
 
 void TSampleHandlers::ServeAgain() {
-  for (TServed& s : served_)
+  for (TServed& s : FServed)
     if (!s.Handler && IsWindow(s.Wnd))
-      s.Handler = s.Make(s.Wnd, s.Data, manager_, AnsiString(s.Section), true);
+      s.Handler = s.Make(s.Wnd, s.Data, FManager, AnsiString(s.Section), true);
 }
 
 void TSampleHandlers::Release() {
   GiveBack();
-  served_.clear();
-  skinData_.clear();
+  FServed.clear();
+  FSkinData.clear();
 }
 
 }  // namespace sample

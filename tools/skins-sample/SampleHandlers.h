@@ -41,12 +41,12 @@ bool AdapterHolds(tk::TsSkinProvider* provider, const tk::TskMainWnd* handler);
 
 class TSampleHandlers {
  public:
-  explicit TSampleHandlers(tk::TsSkinManager* manager) : manager_(manager) {}
+  explicit TSampleHandlers(tk::TsSkinManager* manager) : FManager(manager) {}
   TSampleHandlers(const TSampleHandlers&) = delete;
   TSampleHandlers& operator=(const TSampleHandlers&) = delete;
   ~TSampleHandlers();
 
-  bool Serves() const { return manager_ != nullptr; }
+  bool Serves() const { return FManager != nullptr; }
   // Gives `wnd` the handler `make` makes with `data` (nil: the handler makes its own) and `section`; a
   // window made outside the toolkit also hears of the manager's skin changes once RelayCommands ran.
   void Serve(HWND wnd, tk::TsCommonData* data, const char* section, TSampleHandlerMaker make);
@@ -79,11 +79,11 @@ class TSampleHandlers {
     const char* Section = "";
     TSampleHandlerMaker Make = nullptr;
   };
-  tk::TsSkinManager* manager_;  // borrowed: the form's
-  std::vector<TServed> served_;
-  std::vector<tk::TOwned<tk::TsCommonData>> skinData_;  // of the toolkit controls
+  tk::TsSkinManager* FManager;  // borrowed: the form's
+  std::vector<TServed> FServed;
+  std::vector<tk::TOwned<tk::TsCommonData>> FSkinData;  // of the toolkit controls
   class TRelay;
-  TRelay* relay_ = nullptr;  // owned by the parent it relays for
+  TRelay* FRelay = nullptr;  // owned by the parent it relays for
 };
 
 }  // namespace sample

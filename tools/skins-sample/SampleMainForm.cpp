@@ -119,28 +119,28 @@ const TForeignRow kForeignRows[] = {
 }  // namespace
 
 TSampleMainForm::TSampleMainForm(TComponent* owner, TSkinning skinning)
-    : TForm(owner, CreateNew), skinning_(skinning) {
+    : TForm(owner, CreateNew), FSkinning(skinning) {
   // Before its window is made: a skin manager elsewhere in the program would give the twin a provider
   // through its thread hook when it is made or activated.
   if (!IsSkinned()) SetTag(kLibraryWindowTag);
   SetCaption(u"Zelmo skins");
   SetBounds(40, 40, 660, 440);
-  icon_ = MakeSampleIcon(kIconColor);
-  SetIconHandle(icon_);
+  FIcon = MakeSampleIcon(kIconColor);
+  SetIconHandle(FIcon);
   if (IsSkinned()) {
-    manager_ = Create<TsSkinManager>(this);
-    provider_ = Create<TsSkinProvider>(this);
+    FManager = Create<TsSkinManager>(this);
+    FProvider = Create<TsSkinProvider>(this);
   }
-  handlers_ = std::make_unique<TSampleHandlers>(manager_);
+  FHandlers = std::make_unique<TSampleHandlers>(FManager);
   BuildMenu();
   BuildToolkitControls();
   BuildForeignControls();
 }
 
 TSampleMainForm::~TSampleMainForm() {
-  handlers_.reset();
-  if (icon_) DestroyIcon(icon_);
-  if (bitmap_) DeleteObject(bitmap_);
+  FHandlers.reset();
+  if (FIcon) DestroyIcon(FIcon);
+  if (FBitmap) DeleteObject(FBitmap);
 }
 
 void TSampleMainForm::BuildMenu() {
@@ -162,11 +162,11 @@ void TSampleMainForm::BuildToolkitControls() {
                          const char* section, TSampleHandlerMaker make) {
     control->SetParent(parent);
     control->SetBounds(bounds.Left, bounds.Top, bounds.Right, bounds.Bottom);
-    windows_.push_back({name, control->Handle(), [control] {
+    FWindows.push_back({name, control->Handle(), [control] {
                           control->RecreateWnd();
                           return control->Handle();
                         }});
-    handlers_->ServeControl(control, section, make);
+    FHandlers->ServeControl(control, section, make);
   };
   auto* translate = new TButton(this);
   translate->SetCaption(u"Translate");
@@ -242,19 +242,19 @@ void TSampleMainForm::BuildForeignControls() {
   }
   // What the rows cannot say: the states and pictures the windows show.
   const auto wndOf = [&](const char* name) {
-    for (const TSampleWindow& w : windows_)
+    for (const TSampleWindow& w : FWindows)
       if (w.Name == name) return w.Wnd;
     return HWND{};
   };
   SendMessageW(wndOf("foreign check box"), BM_SETCHECK, BST_CHECKED, 0);
   SendMessageW(wndOf("foreign three-state box"), BM_SETCHECK, BST_INDETERMINATE, 0);
   SendMessageW(wndOf("foreign first radio button"), BM_SETCHECK, BST_CHECKED, 0);
-  SendMessageW(wndOf("icon static"), STM_SETICON, WPARAM(icon_), 0);
-  bitmap_ = MakeSampleGlyph(RGB(200, 60, 40), RGB(240, 240, 240))->ReleaseHandle();
-  SendMessageW(wndOf("foreign bitmap button"), BM_SETIMAGE, IMAGE_BITMAP, LPARAM(bitmap_));
+  SendMessageW(wndOf("icon static"), STM_SETICON, WPARAM(FIcon), 0);
+  FBitmap = MakeSampleGlyph(RGB(200, 60, 40), RGB(240, 240, 240))->ReleaseHandle();
+  SendMessageW(wndOf("foreign bitmap button"), BM_SETIMAGE, IMAGE_BITMAP, LPARAM(FBitmap));
   for (const TForeignRow& row : kForeignRows)
-    handlers_->Serve(wndOf(row.name), nullptr, row.section, row.make);
-  handlers_->RelayCommands(this);
+    FHandlers->Serve(wndOf(row.name), nullptr, row.section, row.make);
+  FHandlers->RelayCommands(this);
 }
 
 }  // namespace sample

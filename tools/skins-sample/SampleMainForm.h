@@ -37,28 +37,28 @@ class TSampleMainForm : public tk::TForm {
   explicit TSampleMainForm(tk::TComponent* owner, TSkinning skinning = Skinned);
   ~TSampleMainForm() override;
 
-  bool IsSkinned() const { return skinning_ == Skinned; }
+  bool IsSkinned() const { return FSkinning == Skinned; }
   // Owned by the form; nil for the never-skinned twin.
-  tk::TsSkinManager* Manager() const { return manager_; }
-  tk::TsSkinProvider* Provider() const { return provider_; }
+  tk::TsSkinManager* Manager() const { return FManager; }
+  tk::TsSkinProvider* Provider() const { return FProvider; }
   // The controls in the order they were made: the same names and places in both kinds of form.
-  const std::vector<TSampleWindow>& Windows() const { return windows_; }
-  std::vector<TSampleWindow>& Windows() { return windows_; }
-  TSampleHandlers& Handlers() { return *handlers_; }
+  const std::vector<TSampleWindow>& Windows() const { return FWindows; }
+  std::vector<TSampleWindow>& Windows() { return FWindows; }
+  TSampleHandlers& Handlers() { return *FHandlers; }
 
  private:
   void BuildMenu();
   void BuildToolkitControls();
   void BuildForeignControls();
-  void Add(const char* name, HWND wnd) { windows_.push_back({name, wnd, {}}); }
+  void Add(const char* name, HWND wnd) { FWindows.push_back({name, wnd, {}}); }
 
-  TSkinning skinning_;
-  tk::TsSkinManager* manager_ = nullptr;    // owned by the form
-  tk::TsSkinProvider* provider_ = nullptr;  // owned by the form
-  HICON icon_ = nullptr;                    // the form's and the icon static's
-  HBITMAP bitmap_ = nullptr;                // the foreign bitmap button's
-  std::vector<TSampleWindow> windows_;
-  std::unique_ptr<TSampleHandlers> handlers_;  // given back before the windows go
+  TSkinning FSkinning;
+  tk::TsSkinManager* FManager = nullptr;    // owned by the form
+  tk::TsSkinProvider* FProvider = nullptr;  // owned by the form
+  HICON FIcon = nullptr;                    // the form's and the icon static's
+  HBITMAP FBitmap = nullptr;                // the foreign bitmap button's
+  std::vector<TSampleWindow> FWindows;
+  std::unique_ptr<TSampleHandlers> FHandlers;  // given back before the windows go
 };
 
 }  // namespace sample

@@ -83,9 +83,9 @@ TSampleMdiFrame::TSampleMdiFrame(TComponent* owner) : TForm(owner, CreateNew) {
   SetCaption(u"Zelmo skins: menus and dialogs");
   SetBounds(40, 40, 760, 520);
   SetFormStyle(fsMDIForm);
-  manager_ = Create<TsSkinManager>(this);
-  manager_->SetSkinnedPopups(true);
-  manager_->MenuSupport()->UseExtraLine = true;
+  FManager = Create<TsSkinManager>(this);
+  FManager->SetSkinnedPopups(true);
+  FManager->MenuSupport()->UseExtraLine = true;
   Provider = Create<TsSkinProvider>(this);
   Pictures = Create<TImageList>(this);
   for (TColor color : {TColor(0x3080F0), TColor(0x30C060), TColor(0xC04030)})

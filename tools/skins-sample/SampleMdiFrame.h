@@ -30,7 +30,7 @@ class TSampleMdiFrame : public tk::TForm {
  public:
   explicit TSampleMdiFrame(tk::TComponent* owner);
 
-  tk::TsSkinManager* Manager() const { return manager_; }
+  tk::TsSkinManager* Manager() const { return FManager; }
   // Each child form's window is made once the frame's client window exists.
   void MakeChildren();
 
@@ -58,7 +58,7 @@ class TSampleMdiFrame : public tk::TForm {
   void OpenOpenDialog(tk::TObject* sender);
   void OpenMessageDialog(tk::TObject* sender);
 
-  tk::TsSkinManager* manager_ = nullptr;  // owned by the form
+  tk::TsSkinManager* FManager = nullptr;  // owned by the form
 };
 
 }  // namespace sample

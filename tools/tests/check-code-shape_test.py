@@ -3,6 +3,7 @@
 
 import importlib.util
 import os
+import re
 import sys
 import tempfile
 import unittest
@@ -156,19 +157,33 @@ class HeaderMaps(unittest.TestCase):
         "lib/WidgetInline.h": "#pragma once\n",
     }
 
+    @staticmethod
+    def write_tree(root, sources):
+        for path, text in sources.items():
+            os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+            with open(os.path.join(root, path), "w") as f:
+                f.write(text)
+
     def faults(self, moved=None):
         with tempfile.TemporaryDirectory() as root:
             sources = dict(self.SOURCES, **{"lib/Widget.h": self.HEADER})
             if moved:
                 sources[moved[0]] = sources[moved[0]] + sources.pop(moved[1], "")
-            for path, text in sources.items():
-                os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
-                with open(os.path.join(root, path), "w") as f:
-                    f.write(text)
+            self.write_tree(root, sources)
             return shape.header_map_faults(root, ["lib/Widget.h"])
 
     def test_a_true_map_passes(self):
         self.assertEqual(self.faults(), [])
+
+    def test_a_class_over_four_files_without_a_map_fails(self):
+        unmapped = "\n".join(line for line in self.HEADER.split("\n") if "// ----" not in line)
+        # name, the header's text, the classes reported
+        cases = [("the map", self.HEADER, []), ("no map", unmapped, ["TWidget"])]
+        for name, header, classes in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as root:
+                self.write_tree(root, dict(self.SOURCES, **{"lib/Widget.h": header}))
+                faults = shape.unmapped_split_classes(root)
+                self.assertEqual([f.split(": ")[1].split()[0] for f in faults], classes, faults)
 
     def test_a_member_moved_to_another_file_fails(self):
         # name, (file that takes the definitions, file they leave)
@@ -189,7 +204,9 @@ class HeaderMaps(unittest.TestCase):
 
 
 class CopiedHelpers(unittest.TestCase):
-    NARROW = "namespace {\nstd::string Narrow(const std::u16string& text) {\n  std::string out;\n  for (char16_t c : text) out += static_cast<char>(c);\n  return out;\n}\n}  // namespace\n"
+    NARROW_BODY = ("Narrow(const std::u16string& text) {\n  std::string out;\n"
+                   "  for (char16_t c : text) out += static_cast<char>(c);\n  return out;\n}")
+    NARROW = "namespace {\nstd::string " + NARROW_BODY + "\n}  // namespace\n"
     # name, {path: text}, the functions reported as copies
     CASES = [
         ("one helper copied into two files", {"lib/A.cpp": NARROW, "lib/B.cpp": NARROW}, ["Narrow"]),
@@ -208,7 +225,18 @@ class CopiedHelpers(unittest.TestCase):
           "lib/B.cpp": NARROW.replace("namespace {", "namespace b {")}, []),
         ("a body too short to tell", {"lib/A.cpp": "static int Get() { return 1; }\n",
                                       "lib/B.cpp": "static int Get() { return 1; }\n"}, []),
-        ("tests are left to themselves", {"lib/tests/A_test.cpp": NARROW, "lib/tests/B_test.cpp": NARROW}, []),
+        ("a test helper copied into another test", {"lib/tests/A_test.cpp": NARROW, "lib/tests/B_test.cpp": NARROW},
+         ["Narrow"]),
+        ("a test's copy of a library's helper", {"lib/tests/A_test.cpp": NARROW, "lib/B.cpp": NARROW}, ["Narrow"]),
+        ("a helper copied as a lambda that captures nothing",
+         {"lib/A.cpp": NARROW, "lib/B.cpp": "void F() {\n  const auto toBytes = " + NARROW_BODY.replace(
+             "Narrow", "[]") + ";\n}\n"}, ["toBytes"]),
+        ("a lambda that captures its place's locals is its own",
+         {"lib/A.cpp": NARROW, "lib/B.cpp": "void F() {\n  const auto toBytes = " + NARROW_BODY.replace(
+             "Narrow", "[&]") + ";\n}\n"}, []),
+        ("a lambda passed to a call is written for it",
+         {"lib/A.cpp": NARROW, "lib/B.cpp": "void F() {\n  Each(" + NARROW_BODY.replace(
+             "Narrow", "[]") + ");\n}\n"}, []),
         ("the copy renames its locals too",
          {"lib/A.cpp": NARROW, "lib/B.cpp": NARROW.replace("out", "bytes").replace("char16_t c", "char16_t u")
           .replace("(c)", "(u)").replace("Narrow", "ToBytes")},
@@ -230,6 +258,20 @@ class CopiedHelpers(unittest.TestCase):
                 faults = shape.copied_helpers(sources)
                 self.assertEqual([f.split(": ")[1].split(" has")[0] for f in faults], copies, faults)
 
+    def test_known_copies(self):
+        sources = {"lib/tests/A_test.cpp": self.NARROW, "lib/tests/B_test.cpp": self.NARROW}
+        # name, the copies listed, the faults reported
+        cases = [
+            ("a listed copy is not reported", {("lib/tests/B_test.cpp", "Narrow")}, []),
+            ("a listed copy that is gone must leave the list",
+             {("lib/tests/B_test.cpp", "Narrow"), ("lib/tests/A_test.cpp", "Wide")},
+             ["lib/tests/A_test.cpp: Wide is listed"]),
+        ]
+        for name, known, faults in cases:
+            with self.subTest(name):
+                found = shape.copied_helpers(sources, known, whole_tree=True)
+                self.assertEqual([f.split(" in ")[0] for f in found], faults, found)
+
 
 class FieldNames(unittest.TestCase):
     HEADER = ("class TScope {\n public:\n  TScope();\n\n private:\n  TWinControl* saved_;\n  int FCount = 0;\n"
@@ -241,6 +283,7 @@ class FieldNames(unittest.TestCase):
         ("a folder that keeps them", "toolkit/rtl/Scope.h", []),
         ("a source's own helper", "toolkit/controls/Scope.cpp", []),
         ("a test's fixture", "toolkit/tests/win32/Scope.h", []),
+        ("a sample program's header", "tools/skins-sample/Scope.h", ["saved_", "changed_"]),
     ]
 
     def test_cases(self):
@@ -282,6 +325,57 @@ class IncludeLoops(unittest.TestCase):
             with self.subTest(name):
                 faults = shape.include_loops(sources)
                 self.assertEqual([f.split(": ", 2)[2].split(";")[0].split(" -> ") for f in faults], loops, faults)
+
+
+class PrivateMessages(unittest.TestCase):
+    TOOLKIT = ("constexpr UINT CM_BASE = 0xB000;\nconstexpr UINT CM_RELEASE = CM_BASE + 0x21;\n"
+               "constexpr UINT CN_BASE = 0xBC00;\nconstexpr UINT CN_COMMAND = CN_BASE + WM_COMMAND;\n")
+    SKINS = "inline constexpr UINT kRegionOwnerQuery = 0xBC4D;\ninline constexpr UINT kDropDownClosed = WM_USER + 0x1000;\n"
+    HOMES = {"toolkit/controls/Messages.h": TOOLKIT, "skins/core/win32/SkinMessages.h": SKINS}
+    # name, {path: text} beside the homes, the faults reported (each as its path and the name it names)
+    CASES = [
+        ("the homes alone", {}, []),
+        ("a number defined in a source of its library",
+         {"toolkit/controls/PageControl.cpp": "namespace {\nconstexpr UINT CM_RESTORETAB = CM_BASE + 0x60;\n}\n"},
+         [("toolkit/controls/PageControl.cpp", "CM_RESTORETAB")]),
+        ("a program's number above WM_APP in another header",
+         {"app/win32/MainForm.h": "inline constexpr UINT WM_STARTUP_FAILED = WM_APP + 1;\n"},
+         [("app/win32/MainForm.h", "WM_STARTUP_FAILED")]),
+        ("a number of the private range under a name of its own",
+         {"skins/forms/win32/SkinProviderMessages.cpp": "constexpr UINT kForeignLibraryMessage2 = 0xBC4D;\n"},
+         [("skins/forms/win32/SkinProviderMessages.cpp", "kForeignLibraryMessage2")]),
+        ("one number under two names in one home",
+         {"skins/core/win32/SkinMessages.h": SKINS + "inline constexpr UINT kForeign = 0xBC4D;\n"},
+         [("skins/core/win32/SkinMessages.h", "kForeign")]),
+        ("a toolkit number under another library's name",
+         {"skins/core/win32/SkinMessages.h": SKINS + "inline constexpr UINT kCellFree = 0xB021;\n"},
+         [("skins/core/win32/SkinMessages.h", "kCellFree")]),
+        ("the system's number, its name beside it",
+         {"unicode_controls/win32/TrayIcon.cpp": "constexpr UINT NinSelect = WM_USER;  // NIN_SELECT\n"}, []),
+        ("a constant that is no message", {"skins/controls/win32/ToolBarWnd.cpp": "constexpr UINT kOneLineText = 0x8015;\n"},
+         []),
+        ("a test's forged number", {"skins/forms/tests/win32/Form_test.cpp": "constexpr UINT kForged = 0xBC4D;\n"}, []),
+        ("a plain send and post of private numbers, every way",
+         {"toolkit/controls/Form.cpp": "void F(HWND w) {\n  PostMessageW(w, CM_RELEASE, 0, 0);\n"
+                                       "  ::SendMessageW(w, kRegionOwnerQuery, 1, 0);\n  SendNotifyMessageW(w, 0xBC4D, 0, 0);\n"
+                                       "  SendMessageTimeoutW(w, CN_COMMAND, 0, 0, 0, 9, nullptr);\n}\n"},
+         [("toolkit/controls/Form.cpp", "CM_RELEASE"), ("toolkit/controls/Form.cpp", "kRegionOwnerQuery"),
+          ("toolkit/controls/Form.cpp", "0xBC4D"), ("toolkit/controls/Form.cpp", "CN_COMMAND")]),
+        ("the toolkit's own send and post, and a plain post below the range",
+         {"toolkit/controls/Form.cpp": "void F(HWND w) {\n  PostPrivateMessage(w, CM_RELEASE, 0);\n"
+                                       "  SendPrivateMessage(w, CM_RELEASE, 0, 0);\n  PostMessageW(w, kDropDownClosed, 0, 0);\n}\n"},
+         []),
+        ("a test's forged post", {"toolkit/tests/win32/Gate_test.cpp": "void F(HWND w) { PostMessageW(w, CM_RELEASE, 0, 0); }\n"},
+         []),
+    ]
+
+    def test_cases(self):
+        for name, sources, expected in self.CASES:
+            with self.subTest(name):
+                faults = shape.message_faults(dict(self.HOMES, **sources))
+                found = [(f.split(":")[0], re.search(r"(?:number|message) (\S+?),? (?:is|which)", f).group(1))
+                         for f in faults]
+                self.assertEqual(found, expected, faults)
 
 
 if __name__ == "__main__":

@@ -49,12 +49,12 @@ TK_PROPERTIES(
 namespace {
 
 // Notifications of the shell's version 3 behaviour.
-constexpr UINT NinSelect = WM_USER;
-constexpr UINT NinKeySelect = WM_USER + 1;
-constexpr UINT NinBalloonShow = WM_USER + 2;
-constexpr UINT NinBalloonHide = WM_USER + 3;
-constexpr UINT NinBalloonTimeout = WM_USER + 4;
-constexpr UINT NinBalloonUserClick = WM_USER + 5;
+constexpr UINT NinSelect = WM_USER;                // NIN_SELECT
+constexpr UINT NinKeySelect = WM_USER + 1;         // NIN_KEYSELECT
+constexpr UINT NinBalloonShow = WM_USER + 2;       // NIN_BALLOONSHOW
+constexpr UINT NinBalloonHide = WM_USER + 3;       // NIN_BALLOONHIDE
+constexpr UINT NinBalloonTimeout = WM_USER + 4;    // NIN_BALLOONTIMEOUT
+constexpr UINT NinBalloonUserClick = WM_USER + 5;  // NIN_BALLOONUSERCLICK
 // The tip holds 128 characters with its NUL.
 constexpr size_t TipLength = 127;
 

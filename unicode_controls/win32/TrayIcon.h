@@ -15,6 +15,7 @@
 #include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/Owned.h"
 #include "unicode_controls/win32/SimpleTimer.h"
+#include "unicode_controls/win32/UniMessages.h"
 // After the Windows header it needs.
 #include <shellapi.h>
 
@@ -27,12 +28,6 @@ class TWinControl;
 
 using TCycleEvent = TMethodPtr<void(TObject* Sender, int NextIndex)>;
 using TStartupEvent = TMethodPtr<void(TObject* Sender, bool& ShowMainForm)>;
-
-// The message the shell sends the shared window for every icon (WM_USER + 1024). The handler acts on
-// what a notification asks for once it has returned, from a post of its own: the menu and whatever its
-// commands open then run as the program's own work, not inside another process's send, which the
-// message gate answers for. The same number posted by anyone else does nothing.
-constexpr UINT WM_TRAYNOTIFY = WM_USER + 1024;
 
 // The shell's notification-area call (Shell_NotifyIconW by default). Tests replace it to record what
 // the shell is handed; returns the binding it replaces, nullptr puts the system's call back.

@@ -1,7 +1,7 @@
 // TUniForm and TUniApplication.
 #include "unicode_controls/win32/UniForms.h"
 
-#include "toolkit/controls/DockTree.h"
+#include "toolkit/controls/DockZoneRow.h"
 #include "toolkit/controls/Menu.h"
 #include "toolkit/controls/MenuItem.h"
 #include "toolkit/rtl/Owned.h"
@@ -60,7 +60,7 @@ void TUniForm::CreateWindowHandle(const TCreateParams& params) {
   CreateUnicodeHandle(this, own, nullptr);
 }
 
-std::unique_ptr<TDockTree> TUniForm::CreateDockManager() {
+std::unique_ptr<TDockZoneRow> TUniForm::CreateDockManager() {
   if (!DockManager() && DockSite() && UseDockManager()) HandleNeeded();
   return TForm::CreateDockManager();
 }

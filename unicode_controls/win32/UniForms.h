@@ -28,7 +28,7 @@ class TUniForm : public TForm {
   // A Unicode window, an MDI child's too (made by the frame's client window).
   void CreateWindowHandle(const TCreateParams& params) override;
   // The docking manager of a form is made once its window exists.
-  std::unique_ptr<TDockTree> CreateDockManager() override;
+  std::unique_ptr<TDockZoneRow> CreateDockManager() override;
   // A menu item under the mouse puts its wide long hint into the application's wide hint; leaving the menu
   // clears it.
   void WMMenuSelect(TMessage& message);

@@ -3,8 +3,10 @@
 failed in one line and the window stays usable. The service answers with an error status (500, 429), with
 something that is no reply (the one case shown as a parse failure) or with the status the program maps to
 its own text (403); the service cannot be reached (nothing listens at its port), or the proxy cannot (its
-port is wrong: the line names the proxy); its certificate has expired or comes from an authority nobody
-trusts, said in words first, in English and in German, the library's detail after them. Each of the
+port is wrong: the line names the proxy); a proxy that asks for credentials (tinyproxy) refuses none and a
+wrong password, and lets the right one through; a server of TLS 1.1 alone (openssl s_server) refuses the
+program's TLS version; its certificate has expired or comes from an authority nobody trusts, said in words
+first, in English and in German, the library's detail after them. Each of the
 certificate and server cases starts the program again with the stand-in's port of that case as its
 service. Screenshots of each line go to the output folder.
 
@@ -19,6 +21,8 @@ from program_session import WM_CLOSE, run_script  # noqa: E402
 SETTINGS = "[General]\nFromLang=auto\nToLang=de\nDisplayLanguageCode=en\n"
 REFUSED = "Socket Error # 10061: Connection refused."
 EXPIRED = "The server's certificate has expired. ("
+PROXY_REFUSED = "The proxy server 127.0.0.1:%s did not accept the user name and password. (%s)"
+OLD_TLS = "The translation service does not accept TLS 1.2 or later. ("
 UNTRUSTED = "The server's certificate is not trusted. ("
 
 
@@ -67,16 +71,33 @@ def main(session):
     expect("http-403", "refuse", "Translate Engine disabled, Please try again later.")
     expect("translated", "Hello World", "Hallo Welt")
 
-    # A proxy port where nothing listens, from the settings file the window reads when it shows again.
-    with open(session.ini, "a", newline="\r\n") as f:
-        f.write("[Connection]\nNoProxy=0\nAddress=127.0.0.1\nPort=%s\n" % session.ports["closed"])
-    drive("post", WM_CLOSE, 0)
-    check(wait(lambda: drive("visible").strip() == "0", 10), "the close box hid the window")
-    drive("tray-click")
-    check(wait(lambda: drive("visible").strip() == "1", 10), "a tray click showed the window")
-    time.sleep(0.5)
+    def through_proxy(port, credentials=""):
+        """The proxy at the stand-in's port `port` (with the settings lines `credentials`), from the settings
+        file the window reads when it shows again."""
+        with open(session.ini, "w", newline="\r\n") as f:
+            f.write(SETTINGS + "[Connection]\nNoProxy=0\nAddress=127.0.0.1\nPort=%s\n%s"
+                    % (session.ports[port], credentials))
+        drive("post", WM_CLOSE, 0)
+        check(wait(lambda: drive("visible").strip() == "0", 10), "the close box hid the window")
+        drive("tray-click")
+        check(wait(lambda: drive("visible").strip() == "1", 10), "a tray click showed the window")
+        time.sleep(0.5)
+
+    # A proxy port where nothing listens.
+    through_proxy("closed")
     expect("wrong-proxy-port", "Hello World",
            "The proxy server 127.0.0.1:%s could not be reached. (%s)" % (session.ports["closed"], REFUSED))
+    # A proxy that asks for credentials: none, a wrong password, then the right one.
+    through_proxy("authproxy")
+    expect("proxy-credentials-none", "Hello World",
+           PROXY_REFUSED % (session.ports["authproxy"], "HTTP/1.0 407 Proxy Authentication Required"))
+    # tinyproxy answers a wrong password with 401, where other proxies challenge again with 407.
+    through_proxy("authproxy", "UserName=zelmo\nPassword=wrong\n")
+    expect("proxy-credentials-wrong", "Hello World",
+           PROXY_REFUSED % (session.ports["authproxy"], "HTTP/1.0 401 Unauthorized"))
+    # The corrected password goes out, not the refused one again.
+    through_proxy("authproxy", "UserName=zelmo\nPassword=s3cret\n")
+    expect("proxy-credentials-right", "Hello World", "Hallo Welt")
     with open(session.ini, "w", newline="\r\n") as f:
         f.write(SETTINGS)
 
@@ -87,6 +108,8 @@ def main(session):
     restart("expired")
     expect("expired-certificate", "Hello World", [EXPIRED, "certificate verify failed: certificate has expired)"],
            whole=False)
+    restart("oldtls")
+    expect("old-tls-version", "Hello World", [OLD_TLS, "tlsv1 alert protocol version)"], whole=False)
     restart("untrusted")
     expect("untrusted-authority", "Hello World",
            [UNTRUSTED, "certificate verify failed: unable to get local issuer certificate)"], whole=False)

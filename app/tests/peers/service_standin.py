@@ -9,8 +9,9 @@ that a test reads the log of its own requests: lane 0's in WORKDIR, lane K's in 
 the files below. PORTFILE (lane 0's) is written when every lane's stand-in listens.
 PORTFILE receives "service=PORT" and "proxy=PORT" lines, and the ports of the failures a user meets
 before the service can answer: "expired" (the same service with a certificate of the test CA that has
-expired), "untrusted" (with the certificate "other" of the CA that no test trusts) and "closed" (a port
-that refuses every connection). The service speaks HTTP/1.1 over TLS with the
+expired), "untrusted" (with the certificate "other" of the CA that no test trusts), "closed" (a port
+that refuses every connection), "authproxy" (a tinyproxy asking for Basic credentials, user "zelmo",
+password "s3cret") and "oldtls" (openssl s_server speaking TLS 1.1 and nothing later). The service speaks HTTP/1.1 over TLS with the
 test CA's certificate "server" (CERTDIR, made by the TLS peers), answers GET and POST of
 /translate_a/single, and appends one JSON line per request to WORKDIR/requests.log: method, path, the
 query or form fields (decoded), the headers in their order, and through which connection number it came.
@@ -171,9 +172,20 @@ def expired_certificate(workdir, certs):
     return p("expired.pem"), p("expired.key")
 
 
-def serve_lane(workdir, certs, expired_cert, proxy, bound):
-    """One lane's servers, serving on threads of their own, beside the tinyproxy of every lane: their ports.
-    The lane's "closed" port stays bound in `bound`."""
+def old_tls_command(certs):
+    """openssl s_server offering TLS 1.1 alone (its ciphers allowed at security level 0, so that it gets as
+    far as the client's hello): a client that asks for TLS 1.2 or later is refused with its alert."""
+    def make(port):
+        return ["openssl", "s_server", "-accept", "127.0.0.1:%d" % port, "-cert", os.path.join(certs, "server.pem"),
+                "-key", os.path.join(certs, "server.key"), "-www", "-tls1_1", "-cipher", "DEFAULT@SECLEVEL=0"]
+
+    return make
+
+
+def serve_lane(workdir, certs, expired_cert, shared, bound):
+    """One lane's servers, serving on threads of their own, beside the servers every lane shares (`shared`:
+    the proxies, the server of an old TLS version): their ports. The lane's "closed" port stays bound in
+    `bound`."""
     os.makedirs(workdir, exist_ok=True)
     record = Record(workdir)
     cert = lambda name: (os.path.join(certs, name + ".pem"), os.path.join(certs, name + ".key"))
@@ -186,13 +198,12 @@ def serve_lane(workdir, certs, expired_cert, proxy, bound):
     bound.append(closed)
     for each in (server, expired, untrusted):
         threading.Thread(target=each.serve_forever, daemon=True).start()
-    return {
+    return dict({
         "service": server.server_address[1],
-        "proxy": proxy,
         "expired": expired.server_address[1],
         "untrusted": untrusted.server_address[1],
         "closed": closed.getsockname()[1],
-    }
+    }, **shared)
 
 
 def write_ports(portfile, ports):
@@ -208,12 +219,18 @@ def run(portfile, workdir, certs):
     children, bound = [], []
     stop = peer_hub.stop_children_on_term(children)
     expired_cert = expired_certificate(workdir, certs)
-    # One tinyproxy serves every lane: it only passes requests on, to the service its client names.
-    proxy = peer_hub.start_server("tinyproxy", http_peers.tinyproxy_command(workdir, "proxy", False), children)
+    # One tinyproxy serves every lane, and one that asks for credentials: they only pass requests on, to
+    # the service their client names. One server of an old TLS version, which only refuses, serves them too.
+    shared = {
+        "proxy": peer_hub.start_server("tinyproxy", http_peers.tinyproxy_command(workdir, "proxy", False), children),
+        "authproxy": peer_hub.start_server("tinyproxy", http_peers.tinyproxy_command(workdir, "authproxy", True),
+                                           children),
+        "oldtls": peer_hub.start_server("openssl", old_tls_command(certs), children),
+    }
     lanes = int(os.environ.get("ZELMO_TEST_LANES", "1"))
     for lane in range(lanes - 1, -1, -1):  # lane 0's ports file last: it says that every lane is ready
         folder = os.path.join(workdir, "lane%d" % lane) if lane else workdir
-        ports = serve_lane(folder, certs, expired_cert, proxy, bound)
+        ports = serve_lane(folder, certs, expired_cert, shared, bound)
         write_ports(os.path.join(folder, "ports") if lane else portfile, ports)
     threading.Timer(peer_hub.LIFETIME, stop).start()
     signal.pause()  # until the stop

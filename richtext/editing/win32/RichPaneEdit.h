@@ -8,6 +8,7 @@
 #include "richtext/editing/EditorHost.h"
 #include "richtext/editing/EditorTypes.h"
 #include "richtext/editing/UndoList.h"
+#include "richtext/layout/win32/RPMessages.h"
 #include "richtext/layout/win32/RichPane.h"
 #include "toolkit/controls/SelfPostedMessages.h"
 
@@ -19,11 +20,6 @@ class TRPDropSource;
 class TRPEditRPData;
 class TStream;
 class TStrings;
-
-// Posted by Undo (Redo) when an in-place editor must go before the outer editor undoes (redoes); acted on
-// only when the editor posted it itself.
-constexpr unsigned kRPUndoAfterInplaceMessage = WM_USER + 13;
-constexpr unsigned kRPRedoAfterInplaceMessage = WM_USER + 14;
 
 // OnChanging: CanEdit is True on entry; False refuses the change.
 using TRPChangingEvent = TMethodPtr<void(TCustomRichPaneEdit* sender, bool& canEdit)>;

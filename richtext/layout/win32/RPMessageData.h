@@ -4,13 +4,12 @@
 // itself (TCustomRichPane::PostRPMessage); any other pointer in the message is ignored.
 #pragma once
 
+#include "richtext/layout/win32/RPMessages.h"
 #include "toolkit/controls/Control.h"
 #include "toolkit/rtl/Object.h"
 #include "toolkit/rtl/Owned.h"
 
 namespace tk {
-
-constexpr unsigned kRPPostedEventMessage = WM_USER + 15;
 
 // What the receiving control does with a record.
 enum class TRPMessageKind : Byte {

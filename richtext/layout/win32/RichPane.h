@@ -11,6 +11,7 @@
 #include "richtext/layout/Animation.h"
 #include "richtext/layout/ViewerHost.h"
 #include "richtext/layout/win32/RPMessageData.h"
+#include "richtext/layout/win32/RPMessages.h"
 #include "richtext/layout/win32/Scroller.h"
 #include "richtext/model/BackgroundLayout.h"
 #include "toolkit/rtl/Owned.h"
@@ -30,10 +31,8 @@ class TRPSmartPopupProperties;
 class TRPStyle;
 class TCustomRichPane;
 
-// Posted by the document on a press inside the selection; its handling starts the drag.
-constexpr unsigned kRPDragStartMessage = WM_USER + 16;
-// The edit-control message that copies a range of the text (EM_GETTEXTRANGE).
-constexpr unsigned kRPGetTextRangeMessage = WM_USER + 75;
+// The edit-control message that copies a range of the text.
+constexpr unsigned kRPGetTextRangeMessage = WM_USER + 75;  // EM_GETTEXTRANGE
 // Its range record, as the wide message carries it: the end -1 reaches the end of the text.
 struct TRPTextRangeW {
   Longint Min, Max;

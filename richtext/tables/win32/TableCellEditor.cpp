@@ -24,7 +24,7 @@ TK_IMPLEMENT_CLASS(TRPTableInplaceRPData, TRPEditRPData)
 TK_IMPLEMENT_CLASS(TRPTableInplaceEdit, TRichPaneEdit)
 TK_MESSAGES(TRPTableInplaceEdit, TK_MESSAGE(kRPCellMoveMessage, CellMove),
             TK_MESSAGE(kRPCellUndoReplayMessage, CellUndoReplay),
-            TK_MESSAGE(kRPCellRedoReplayMessage, CellRedoReplay), TK_MESSAGE(kRPCellFreeMessage, CellFree),
+            TK_MESSAGE(kRPCellRedoReplayMessage, CellRedoReplay), TK_MESSAGE(CM_RELEASE, CellFree),
             TK_MESSAGE(WM_UNDO, UndoToParent), TK_MESSAGE(EM_UNDO, UndoToParent),
             TK_MESSAGE(EM_CANUNDO, UndoToParent), TK_MESSAGE(EM_REDO, UndoToParent),
             TK_MESSAGE(EM_CANREDO, UndoToParent))
@@ -238,7 +238,7 @@ void TRPTableInplaceEdit::ReleaseAsInplaceEditor() {
   if (FHandlerDepth == 0 || !HandleAllocated()) return Free(this);
   Close();
   if (FReleasePosted) return;
-  FReleasePosted = PostPrivateMessage(Handle(), kRPCellFreeMessage, 0);
+  FReleasePosted = PostPrivateMessage(Handle(), CM_RELEASE, 0);
 }
 
 void TRPTableInplaceEdit::CellFree(TMessage&) {
@@ -258,7 +258,7 @@ void TRPTableInplaceEdit::CellFree(TMessage&) {
 }
 
 void TRPTableInplaceEdit::WndProc(TMessage& message) {
-  if (message.Msg == kRPCellFreeMessage && FReleasePosted) {
+  if (message.Msg == CM_RELEASE && FReleasePosted) {
     TMessage copy = message;
     return CellFree(copy);  // nothing may touch the editor after this
   }
@@ -487,7 +487,7 @@ void TRPTableInplaceEdit::MouseUp(TMouseButton button, TShiftState shift, int x,
     SendMouseToTableControl(WM_LBUTTONUP, shift, x, y);
   }
   if (EditData()->State & rpstCellSelected) {
-    if (HandleAllocated() && !FFreePosted) FFreePosted = PostPrivateMessage(Handle(), kRPCellFreeMessage, 0);
+    if (HandleAllocated() && !FFreePosted) FFreePosted = PostPrivateMessage(Handle(), CM_RELEASE, 0);
   } else {
     SetSelectedLook(false);
   }

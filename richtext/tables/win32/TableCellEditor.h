@@ -9,6 +9,7 @@
 
 #include "richtext/editing/EditRPData.h"
 #include "richtext/editing/win32/RichPaneEdit.h"
+#include "richtext/layout/win32/RPMessages.h"
 #include "richtext/tables/TableItemInfo.h"
 
 namespace tk {
@@ -18,12 +19,8 @@ enum class TRPMessageKind : Byte;
 class TRPTableCellData;
 class TRPTableInplaceEdit;
 
-// The cell editor's private messages. Moving to another cell carries a TRPGetOutDirection in wParam, or
-// one of the two below; each is acted on only when the editor posted it itself.
-constexpr unsigned kRPCellMoveMessage = WM_USER + 10;
-constexpr unsigned kRPCellUndoReplayMessage = WM_USER + 11;
-constexpr unsigned kRPCellRedoReplayMessage = WM_USER + 12;
-constexpr unsigned kRPCellFreeMessage = 0xB021;
+// Moving to another cell (kRPCellMoveMessage, RPMessages.h) carries a TRPGetOutDirection in wParam, or
+// one of the two below. The editor frees itself on the toolkit's CM_RELEASE, posted with its token.
 constexpr WPARAM kRPCellMoveNext = rpdNextCell;
 constexpr WPARAM kRPCellMovePrevious = rpdPreviousCell;
 

@@ -5,6 +5,7 @@
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
+#include "skins/core/win32/SkinMessages.h"
 
 namespace tk {
 

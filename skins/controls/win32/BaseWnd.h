@@ -21,7 +21,4 @@ class TskBaseWnd : public TskScrollWnd {
   void RepaintFrame();
 };
 
-// The message id the library's own controls post to themselves that a skinned frame must not see.
-inline constexpr UINT SkinnedFrameSwallowedMessage = 0x2100;
-
 }  // namespace tk

@@ -19,6 +19,7 @@
 #include "skins/core/win32/SkinDrawing.h"
 #include "skins/core/win32/SkinGraphics.h"
 #include "skins/core/win32/SkinManager.h"
+#include "skins/core/win32/SkinMessages.h"
 #include "skins/core/win32/SkinnedText.h"
 #include "skins/core/win32/ToolButtonImage.h"
 #include "toolkit/controls/GraphicControl.h"
@@ -36,8 +37,6 @@ constexpr Word kItemSelected = 0x1, kItemGrayed = 0x4, kItemChecked = 0x8, kItem
 constexpr UINT kToolCaptionFlags = 0x25;
 // A disabled or indeterminate button keeps 40 % of its own look over the bar's face.
 constexpr double kFadedToolButton = 0.4;
-// The bar's message when a button's drop-down menu has closed.
-constexpr UINT kDropDownClosed = WM_USER + 0x1000;
 
 int ToolButtonState(TToolButton* button, Word itemState) {
   if ((itemState & (kItemSelected | kItemChecked)) || button->Marked() || button->Indeterminate()) return 2;

@@ -6,18 +6,12 @@
 //   if (TMenuItem* item = TakePostedMenuItem(message.LParam)) ...   // the hook: nil for anything else
 #pragma once
 
+#include "skins/core/win32/SkinMessages.h"
 #include "toolkit/platform/win32/Win32.h"
 
 namespace tk {
 
 class TMenuItem;
-
-// The request with a menu item in lParam, posted to the application window. Both numbers lie among the
-// toolkit's private ones: its message gate admits them only as the toolkit's own posts
-// (PostPrivateMessageCarrying, whose token takes wParam).
-inline constexpr UINT kMenuItemBackgroundMessage = 0xBCB3;
-// The request with a popup menu's window in lParam.
-inline constexpr UINT kMenuWindowBackgroundMessage = 0xBCB4;
 
 // Registers `item` (borrowed) and posts its request to the application window; nothing without one.
 void PostMenuBackgroundRequest(TMenuItem* item);

@@ -3,14 +3,15 @@
 //   SendMessage(wnd, SkinCommandMessage, SkinCommandParam(CmdGetBackground), LPARAM(&info));
 #pragma once
 
+#include "skins/core/win32/SkinMessages.h"
 #include "toolkit/base/Types.h"
 #include "toolkit/controls/Messages.h"
 #include "toolkit/platform/win32/Win32.h"
 
 namespace tk {
 
-// The message's number. Start-up sets it; it holds the number before that too, for code that runs first.
-inline constexpr UINT kSkinCommandMessageNumber = 0xA100;
+// The message's number (kSkinCommandMessageNumber). Start-up sets it; it holds the number before that too,
+// for code that runs first.
 extern UINT SkinCommandMessage;
 
 // The sub-commands. lParam is what the comment names; "low word" is wParam's argument.

@@ -152,11 +152,7 @@ bool ClipToBitmap(TRect& r, TBitmap* bmp) {
 // Cuts the source rectangle to the source and its destination, starting at `d`, to the destination;
 // what one side loses at its left or top the other loses too.
 bool ClipCopy(TPoint& d, TRect& s, TBitmap* dst, TBitmap* src) {
-  auto shift = [](Longint& a, Longint& b) {
-    if (a < 0) b -= a, a = 0;
-  };
-  shift(s.Left, d.X), shift(s.Top, d.Y);
-  shift(d.X, s.Left), shift(d.Y, s.Top);
+  ClipCopyStarts(d, s);
   s.Right = std::min<Longint>({s.Right, src->Width(), s.Left + dst->Width() - d.X});
   s.Bottom = std::min<Longint>({s.Bottom, src->Height(), s.Top + dst->Height() - d.Y});
   return s.Left < s.Right && s.Top < s.Bottom;

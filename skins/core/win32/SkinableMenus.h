@@ -63,12 +63,13 @@ struct TMenuLineBackground {
 
 class TsSkinableMenus {
  public:
+  // ---- made (SkinableMenus.cpp)
   explicit TsSkinableMenus(TsSkinManager* manager);
   virtual ~TsSkinableMenus();
   TsSkinableMenus(const TsSkinableMenus&) = delete;
   TsSkinableMenus& operator=(const TsSkinableMenus&) = delete;
 
-  // ---- hooking: which menus are owner-drawn by the skin
+  // ---- hooking: which menus are owner-drawn by the skin (SkinableMenus.cpp)
   bool Active() const { return FActive; }
   // ApplyActive when the value changes.
   void SetActive(bool value);
@@ -87,9 +88,11 @@ class TsSkinableMenus {
   // Any menu component (a menu bar, a popup menu or an item), as the form provider hands them over.
   void HookMenuComponent(TObject* menu, bool enable);
 
-  // ---- the handlers the menus are given (Sender is the item)
+  // ---- the handlers the menus are given, Sender the item: a popup's item (SkinableMenusItems.cpp) and its
+  // size (SkinableMenusMeasure.cpp)
   void DrawMenuItem(TObject* Sender, TCanvas* Canvas, const TRect& R, TOwnerDrawState State);
   void MeasureItem(TObject* Sender, TCanvas* Canvas, int& Width, int& Height);
+  // ---- the menu line's handlers (SkinableMenusLine.cpp)
   void DrawMenuLineItem(TObject* Sender, TCanvas* Canvas, const TRect& R, TOwnerDrawState State);
   void MeasureMenuLineItem(TObject* Sender, TCanvas* Canvas, int& Width, int& Height);
   // The item of a menu line is drawn by the menu-line handler (it was hooked).
@@ -97,7 +100,7 @@ class TsSkinableMenus {
   // DrawMenuLineItem's work; false when nothing was drawn (no provider or no line background).
   bool PaintMenuLineItem(TMenuItem* item, TCanvas* canvas, const TRect& r, TOwnerDrawState state);
 
-  // ---- popup backgrounds
+  // ---- popup backgrounds (SkinableMenusBackground.cpp)
   // Paints the frame of popup window `menuWnd`, a "#32768" window of this thread, and cuts its region.
   virtual void PaintMenuBackground(HWND menuWnd);
   // The cached background of the popup of `item` (built when missing and `width` is not 0), or without an
@@ -109,8 +112,8 @@ class TsSkinableMenus {
   // still has a repaint due.
   void ApplyMenuRegion(HWND menuWnd, TBitmap* bitmap);
 
-  // ---- measures
-  int GetSkinBorderWidth();
+  // ---- measures (SkinableMenusMeasure.cpp)
+  int GetSkinBorderWidth();  // SkinableMenusBackground.cpp
   int ExtraLineWidthOf(const TsMenuBackground& background) const;
   int GetItemHeight(TMenuItem* item, TCanvas* canvas);
   // The popup of `item`: its columns side by side, 4 pixels apart, each as wide as its widest item + 12.
@@ -119,7 +122,8 @@ class TsSkinableMenus {
   int GetMenuHeight(TMenuItem* item, TCanvas* canvas);
   // The item's glyph: its own bitmap, else (unless `ownOnly`) its image list's size, else 16 x 16.
   TSize GetItemGlyphSize(TMenuItem* item, bool ownOnly = false) const;
-  // The form of the default MDI parent's provider shows its maximised child's icon on its menu line.
+  // The form of the default MDI parent's provider shows its maximised child's icon on its menu line
+  // (SkinableMenus.cpp).
   bool MdiChildMenuIconVisible() const;
 
   TsSkinManager* const Manager;  // borrowed: the owner
@@ -128,7 +132,7 @@ class TsSkinableMenus {
   int BevelWidth = 0;
   int BorderWidth = 3;
   TFont* CaptionFont() const { return FCaptionFont.get(); }
-  void SetCaptionFont(TFont* value);
+  void SetCaptionFont(TFont* value);  // SkinableMenus.cpp
   // The popup border's width in the skin; -1 until it is measured for the applied skin.
   int SkinBorderWidth = 0;
   int Spacing = 8;
@@ -148,17 +152,21 @@ class TsSkinableMenus {
     TOwned<TBitmap> ExtraLineGraphic;
     bool Show = true;
   };
+  // ---- building a popup's background (SkinableMenusBackground.cpp)
   TsMenuBackground BuildMenuBackground(TMenuItem* item, int width, HWND menuWnd, int height);
-  void AskExtraLineData(TMenuItem* firstItem, TExtraLineData& data);
+  void AskExtraLineData(TMenuItem* firstItem, TExtraLineData& data);  // SkinableMenusMeasure.cpp
   void PaintIconColumn(TBitmap* bmp, const TsMenuBackground& record);
   void PaintExtraLine(TBitmap* bmp, TMenuItem* firstItem, TExtraLineData& data);
   void CollectBorderHoles(int width, int height);
+  // ---- measuring an item (SkinableMenusMeasure.cpp)
   // The canvas font of `item`: the menu font in the charset of the menu's form, bold for the default.
   void PrepareItemFont(TCanvas* canvas, TMenuItem* item, bool bold) const;
   // The text that sizes the item, and its size in the canvas font.
   WideString MeasuredText(TMenuItem* item) const;
   TSize MeasureItemText(TMenuItem* item, TCanvas* canvas) const;
   int ItemWidth(TMenuItem* item, TCanvas* canvas, const TsMenuBackground& record);
+  // ---- drawing an item (SkinableMenusItems.cpp; separators and captions in SkinableMenusSpecial.cpp, glyphs
+  // in SkinableMenusGlyphs.cpp)
   // The popup window's pieces of the background beside the item.
   void CopyFrameParts(HWND wnd, TMenuItem* item, const TRect& r, const TsMenuBackground& record,
                       bool firstColumn);

@@ -37,16 +37,17 @@ class TskDialogWnd : public TskScrollWnd, public ISysMenuDialog {
  public:
   TK_CLASS(TskDialogWnd)
 
+  // ---- made and freed (DialogWnd.cpp; the window procedure in DialogWndProc.cpp)
   // The dialog provider makes it with no skin data, the default manager, "DIALOG" and no repaint.
   TskDialogWnd(HWND Wnd, TsCommonData* SkinData, TsSkinManager* SkinManager, AnsiString Section,
                bool Repaint);
   ~TskDialogWnd() override;
 
-  void WndProc(TMessage& Message) override;
+  void WndProc(TMessage& Message) override;  // DialogWndProc.cpp
   // The skin taken off: the dialog's system menu, whole window and system frame come back.
   void RestoreNativeLook() override;
 
-  // ---- set-up
+  // ---- set-up (DialogWnd.cpp)
   // Reads the dialog's styles, border kind, title icon and caption font; takes WS_SYSMENU off the window.
   void InitFrame();
   void InitTitleButtons();
@@ -56,7 +57,7 @@ class TskDialogWnd : public TskScrollWnd, public ISysMenuDialog {
   // The dialog provider's dispatch of the children that have no handler yet.
   void InitChildControls();
 
-  // ---- geometry, in window coordinates of the cache
+  // ---- geometry, in window coordinates of the cache (DialogGeometry.cpp)
   int CaptionHeight(bool WithExtended);
   int StdFrameWidth(bool WithExtended);
   int FrameWidth(bool WithExtended);  // GetFrameWidth of the window with this handler's border window
@@ -72,7 +73,7 @@ class TskDialogWnd : public TskScrollWnd, public ISysMenuDialog {
   int TitleButtonHeight(int ImageIndex);
   int TitleButtonsWidth();
 
-  // ---- button rules (the system menu asks them too)
+  // ---- button rules, which the system menu asks too (DialogGeometry.cpp)
   HWND DialogHandle() const override { return HandledWnd; }
   DialogBorderKind BorderKind() const override { return FBorderKind; }
   bool HasSysMenu() const override { return SavedStyle & WS_SYSMENU; }
@@ -85,7 +86,7 @@ class TskDialogWnd : public TskScrollWnd, public ISysMenuDialog {
   bool RestoreEnabled() const override;
   bool RestoreVisible() const override;
 
-  // ---- mouse
+  // ---- mouse (DialogMouse.cpp)
   int HitTest(TMessage& Message);
   void SetHotButton(int HitCode, bool Repaint);
   void SetPressedButton(int HitCode);
@@ -93,16 +94,18 @@ class TskDialogWnd : public TskScrollWnd, public ISysMenuDialog {
   // The title button record of a hit code (8, 9, 20, 21); nil for another.
   CaptionBtnRec* ButtonOf(int HitCode);
 
-  // ---- painting
+  // ---- painting (DialogPainting.cpp)
   void PaintAll();
   void PaintBackground(TMessage& Message);
   void PaintFrame();
-  void PaintTitleButtons();
-  void RepaintTitleButton(int HitCode);
+  void PaintTitleButtons();              // DialogTitleButtons.cpp
+  void RepaintTitleButton(int HitCode);  // DialogTitleButtons.cpp
+  // ---- the region (DialogRegion.cpp)
   void BuildRegionParts();
   void ApplyRegion(bool Redraw);
   HRGN MakeRegion(int X, int Y);
   void ExcludeChildRects(HDC DC, HWND Wnd, int OffsetX, int OffsetY);
+  // ---- printing (DialogPainting.cpp)
   void SaveTitleBackground();
   // WM_PRINT: the frame and the face from the window image and the children over them, as the flags ask.
   void PrintWindow(TMessage& Message);
@@ -114,10 +117,11 @@ class TskDialogWnd : public TskScrollWnd, public ISysMenuDialog {
   // With PRF_CHILDREN their own children follow, down the tree.
   void PrintChildren(HDC DC, LPARAM Flags);
 
-  // ---- blended move
+  // ---- blended move (DialogBlendMove.cpp)
   void StartDialogBlendOnMoving();
   void StopDialogBlendOnMoving();
 
+  // ---- brushes (DialogWnd.cpp)
   // The brush answered to WM_CTLCOLORDLG: one per handler, made again when the skin's colour changes.
   HBRUSH DialogBrush();
   // The brush of the face's colour, answered to the children that ask what to paint their background with
@@ -166,25 +170,28 @@ class TskDialogWnd : public TskScrollWnd, public ISysMenuDialog {
   HICON FTitleIconSource = nullptr;
   WideString FTitleText;  // the caption, read wide
 
+  // ---- the title's icon and font, and the border window (DialogWnd.cpp)
   void ReadTitleIcon();
   HICON TitleIconCopy();
   void FreeTitleIconCopy();
   void ReadCaptionFont();
-  // The dialog's own procedure for the message; the result goes into Message.Result.
+  // The dialog's own procedure for the message; the result goes into Message.Result (DialogWndProc.cpp).
   void CallOwn(TMessage& Message);
-  void Inherited(TMessage& Message);
-  void RefreshGeometry();
+  void Inherited(TMessage& Message);  // DialogWndProc.cpp
+  void RefreshGeometry();             // DialogWndProc.cpp
   void RepositionBorder(bool Repaint);
 
-  // Window procedure parts, each true when it handled the message.
+  // ---- window procedure parts, each true when it handled the message (DialogWndProc.cpp)
   void HandleSkinCommand(TMessage& Message);
   bool HandlePaintMessage(TMessage& Message);
-  bool HandleMouseMessage(TMessage& Message);
+  bool HandleMouseMessage(TMessage& Message);  // DialogMouse.cpp
   bool HandleWindowMessage(TMessage& Message);
   void AfterInherited(const TMessage& Message);
+  // ---- sizing (DialogSizing.cpp)
   void SizeChanged(TMessage& Message);
   void InvalidateRightCorners(const TRect& client);
   void ResizedImage(const TRect& newClient);
+  // ---- window procedure parts (DialogWndProc.cpp)
   void ShowWindowChanged(TMessage& Message);
   void WindowPosChanged(TMessage& Message);
   void AnswerBackground(TsBackgroundInfo& info, TMessage& Message);
@@ -192,7 +199,7 @@ class TskDialogWnd : public TskScrollWnd, public ISysMenuDialog {
   // The manager hides dialogs with an animation.
   bool HideAnimated();
 
-  // Mouse message parts.
+  // ---- mouse message parts (DialogMouse.cpp)
   int BorderHitCode(TMessage& Message);
   // The screen position of the window image's top-left corner.
   TPoint ImageOrigin();
@@ -203,7 +210,8 @@ class TskDialogWnd : public TskScrollWnd, public ISysMenuDialog {
   void NcDoubleClick(TMessage& Message);
   void NcRButtonUp(TMessage& Message);
 
-  // Painting parts.
+  // ---- painting parts (DialogPainting.cpp; the title in DialogTitlePainting.cpp, its buttons in
+  // DialogTitleButtons.cpp)
   // A border window draws the extended border, over which the title goes (the skin's BORDERMODE 1).
   bool ExtDraw();
   void PaintShadow(int W, int H, int TitleBottomY, const TRect& PaintRect);

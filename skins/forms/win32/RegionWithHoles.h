@@ -4,15 +4,11 @@
 #pragma once
 
 #include "skins/core/BorderHoles.h"
+#include "skins/core/win32/SkinMessages.h"
 #include "toolkit/platform/win32/Win32.h"
 #include "toolkit/rtl/Rect.h"
 
 namespace tk {
-
-// Another component library owns a skinned window's region when the window answers this query with its
-// argument: the skin then leaves the region alone.
-inline constexpr UINT kRegionOwnerQuery = 0xBC4D;
-inline constexpr WPARAM kRegionOwnerAnswer = 16802;
 
 // The rectangle (x, y, x + width, y + height) without each non-empty rectangle of `holes` moved by (x, y).
 inline HRGN RegionWithHoles(int x, int y, int width, int height, const TAOR& holes) {

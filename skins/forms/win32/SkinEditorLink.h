@@ -3,12 +3,11 @@
 //   NotifySkinEditor(form->Handle());   // once, when the main form shows
 #pragma once
 
+#include "skins/core/win32/SkinMessages.h"
 #include "toolkit/platform/win32/Win32.h"
 
 namespace tk {
 
-// The editor's message: WParam 3 with the previewing window in LParam tells it the window; it answers 1.
-inline constexpr UINT kSkinEditorMessage = 0xA400;
 // How long one attempt waits for the editor's answer: any process may own a window of its title, and a
 // hung or hostile one must not freeze the program.
 inline constexpr UINT kSkinEditorAnswerBound = 250;

@@ -10,6 +10,7 @@
 #include "skins/core/win32/SkinCommands.h"
 #include "skins/core/win32/SkinCommonData.h"
 #include "skins/core/win32/SkinManager.h"
+#include "skins/core/win32/SkinMessages.h"
 #include "skins/forms/win32/DialogSkinning.h"
 #include "skins/forms/win32/SkinEditorLink.h"
 #include "skins/forms/win32/SkinProvider.h"
@@ -22,9 +23,6 @@ namespace tk {
 
 namespace {
 
-// Messages of other component libraries that a skinned form answers 0 without passing on.
-constexpr UINT kForeignLibraryMessage1 = 0xB04C;
-constexpr UINT kForeignLibraryMessage2 = 0xBC4D;
 constexpr UINT kDwmSendIconicThumbnail = 0x323;
 constexpr UINT kDwmSendIconicLivePreviewBitmap = 0x326;
 constexpr int kTabSelectionChanged = -551;  // TCN_SELCHANGE
@@ -101,8 +99,8 @@ void TsSkinProvider::SkinnedMessage(TMessage& Message) {
     case WM_SYSCOMMAND:
       return WMSysCommand(Message);
     case WM_ENTERIDLE:
-    case kForeignLibraryMessage1:
-    case kForeignLibraryMessage2:
+    case kForeignLibraryMessage:
+    case kRegionOwnerQuery:
       Message.Result = 0;
       return;
     case WM_PARENTNOTIFY:

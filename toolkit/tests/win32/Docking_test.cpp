@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/support/Table.h"
-#include "toolkit/controls/DockTree.h"
+#include "toolkit/controls/DockZoneRow.h"
 #include "toolkit/controls/FloatingDockForm.h"
 #include "toolkit/controls/Label.h"
 #include "toolkit/controls/PageControl.h"
@@ -17,24 +17,13 @@
 #include "toolkit/rtl/Exceptions.h"
 #include "toolkit/rtl/Owned.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
+#include "toolkit/tests/win32/WindowText.h"
 #include "toolkit/tests/win32/XdoTool.h"
 
 namespace tk {
 namespace {
 
 using namespace controlstest;
-
-WideString TabText(TPageControl* pages, int index) {
-  wchar_t text[256] = {};
-  TCITEMW item{};
-  item.mask = TCIF_TEXT;
-  item.pszText = text;
-  item.cchTextMax = 256;
-  if (!SendMessageW(pages->Handle(), TCM_GETITEMW, static_cast<WPARAM>(index),
-                    reinterpret_cast<LPARAM>(&item)))
-    return u"<none>";
-  return WideString(reinterpret_cast<const char16_t*>(item.pszText));
-}
 
 TRect ScreenRect(HWND wnd, bool client) {
   RECT r{};
@@ -104,7 +93,7 @@ TEST_F(Docking, AFormDocksOnASheetOfItsOwnAndFloatsBackWithItsSize) {
   EXPECT_EQ(pages_->DockClientCount(), 1);
   EXPECT_EQ(client_->Parent(), sheet);
   EXPECT_EQ(pages_->ActivePage(), sheet);
-  EXPECT_EQ(TabText(pages_, 0), u"Client");
+  EXPECT_EQ(TabText(pages_->Handle(), 0), u"Client");
   EXPECT_FALSE(client_->Floating());
   EXPECT_EQ(ScreenRect(client_->Handle(), false), ScreenRect(sheet->Handle(), true)) << "fills the sheet";
   EXPECT_EQ(GetWindowLongW(client_->Handle(), GWL_STYLE) & WS_CAPTION, 0) << "the tab is its caption";
@@ -137,12 +126,12 @@ TEST_F(Docking, TheTabFollowsTheClientsTextAndVisibility) {
   };
   testsupport::ForEachRow(rows, [&](const Row& r) {
     r.change();
-    EXPECT_EQ(TabText(pages_, 0), r.tab);
+    EXPECT_EQ(TabText(pages_->Handle(), 0), r.tab);
   });
   client_->Hide();
   EXPECT_EQ(SendMessageW(pages_->Handle(), TCM_GETITEMCOUNT, 0, 0), 0) << "a hidden client hides its tab";
   client_->Show();
-  EXPECT_EQ(TabText(pages_, 0), u"from outside");
+  EXPECT_EQ(TabText(pages_->Handle(), 0), u"from outside");
 }
 
 TEST_F(Docking, ADockThatFailsMidwayLeavesThePageControlAsItWas) {
@@ -365,7 +354,7 @@ TEST_F(Docking, TheMouseDocksByTheCaptionAndEscapeCancels) {
   ASSERT_TRUE(PumpUntil([&] { return client_->HostDockSite() == pages_; })) << "docked where it was let go";
   EXPECT_EQ(log.started, 2);
   EXPECT_EQ(log.endedOn, pages_);
-  EXPECT_EQ(TabText(pages_, 0), u"Client");
+  EXPECT_EQ(TabText(pages_->Handle(), 0), u"Client");
 }
 
 // ---- a site with a docking manager
@@ -401,7 +390,7 @@ TEST_F(DockManager, ClientsStandSideBySideUnderGrabbersAndAGrabberDragUndocks) {
   ASSERT_TRUE(panels_[1]->ManualDock(site_.get(), panels_[0], alRight));
   site_->Update();
   Pump(50);
-  const int grab = TDockTree::kGrabberSize;
+  const int grab = TDockZoneRow::kGrabberSize;
   EXPECT_EQ(panels_[0]->BoundsRect(), (TRect{0, grab, 200, 240}));
   EXPECT_EQ(panels_[1]->BoundsRect(), (TRect{200, grab, 400, 240}));
   const TColor caption = static_cast<TColor>(GetSysColor(COLOR_ACTIVECAPTION));
@@ -430,7 +419,7 @@ TEST_F(DockManager, AClientTakenOutByHandIsDockedNoMore) {
   site_->Realign();
   site_->Update();
   Pump(50);
-  const int grab = TDockTree::kGrabberSize;
+  const int grab = TDockZoneRow::kGrabberSize;
   EXPECT_EQ(panels_[1]->BoundsRect(), (TRect{10, 20, 130, 100})) << "the site lays it out no more";
   EXPECT_EQ(panels_[0]->BoundsRect(), (TRect{0, grab, 400, 240})) << "the other takes the row";
 }
@@ -444,7 +433,7 @@ TEST_F(DockManager, AGrabberShowsTheFirstLineOfItsClientsCaption) {
   site_->Update();
   Pump(50);
   // Both zones are 200 pixels wide: their grabbers draw alike, but for their close buttons' places.
-  const int grab = TDockTree::kGrabberSize;
+  const int grab = TDockZoneRow::kGrabberSize;
   int differing = 0, text = 0;
   const TColor caption = static_cast<TColor>(GetSysColor(COLOR_ACTIVECAPTION));
   for (int y = 2; y < grab - 2; ++y)
@@ -463,7 +452,7 @@ TEST_F(DockManager, AGrabberDraggedOntoAnotherZoneReordersTheZones) {
   ASSERT_TRUE(panels_[1]->ManualDock(site_.get(), panels_[0], alRight));
   site_->Update();
   Pump(50);
-  const int grab = TDockTree::kGrabberSize;
+  const int grab = TDockZoneRow::kGrabberSize;
   ASSERT_TRUE(BringToForeground(site_->Handle()));
   const TPoint from = site_->ClientToScreen({260, grab / 2});
   const TPoint onto = site_->ClientToScreen({50, 120});
@@ -488,7 +477,7 @@ TEST_F(DockManager, AControlFromAnOrdinaryParentFloatsAtItsOwnSize) {
   Pump(50);
   ASSERT_EQ(panel->Width(), 400) << "it fills its zone";
   ASSERT_TRUE(BringToForeground(site_->Handle()));
-  const TPoint from = site_->ClientToScreen({100, TDockTree::kGrabberSize / 2});
+  const TPoint from = site_->ClientToScreen({100, TDockZoneRow::kGrabberSize / 2});
   ASSERT_TRUE(XdoTool(PressAndDrag(from, {0, 30}, {from.X + 40, from.Y + 320}) + " mouseup 1"));
   ASSERT_TRUE(PumpUntil([&] { return panel->Floating(); }));
   const TRect area = ScreenRect(panel->HostDockSite()->Handle(), true);
@@ -533,7 +522,7 @@ TEST_F(DockManager, ClientsDockedOneByOneAreLaidOutOnce) {
   site_->Update();
   Pump(50);
   EXPECT_LE(resizes.Count, 3 * 40) << "the row is laid out again for each dock";
-  const int grab = TDockTree::kGrabberSize;
+  const int grab = TDockZoneRow::kGrabberSize;
   EXPECT_EQ(row.front()->BoundsRect(), (TRect{0, grab, 10, 240}));
   EXPECT_EQ(row.back()->BoundsRect(), (TRect{390, grab, 400, 240}));
 }
@@ -545,7 +534,7 @@ TEST_F(DockManager, AClientMovedByHandGoesBackToItsZone) {
   Pump(50);
   panels_[0]->SetBounds(5, 5, 50, 50);
   Pump(50);
-  EXPECT_EQ(panels_[0]->BoundsRect(), (TRect{0, TDockTree::kGrabberSize, 200, 240}));
+  EXPECT_EQ(panels_[0]->BoundsRect(), (TRect{0, TDockZoneRow::kGrabberSize, 200, 240}));
 }
 
 TEST(DockingState, StreamsWithTheDefinition) {

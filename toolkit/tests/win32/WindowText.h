@@ -4,6 +4,8 @@
 #include <string>
 
 #include "toolkit/platform/win32/Win32.h"
+// After the Windows header it needs.
+#include <commctrl.h>
 
 namespace controlstest {
 
@@ -13,6 +15,18 @@ inline std::u16string WindowText(HWND wnd) {
   GetWindowTextW(wnd, reinterpret_cast<LPWSTR>(text.data()), length + 1);
   text.resize(static_cast<size_t>(length));
   return text;
+}
+
+// The text of tab `index` of a tab control; "<none>" when it has no such tab.
+inline std::u16string TabText(HWND tabs, int index) {
+  wchar_t text[256] = {};
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = text;
+  item.cchTextMax = 256;
+  if (!SendMessageW(tabs, TCM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)))
+    return u"<none>";
+  return std::u16string(reinterpret_cast<const char16_t*>(item.pszText));
 }
 
 }  // namespace controlstest

@@ -5,9 +5,10 @@
 
 #include <string>
 
-#include "toolkit/controls/DockTree.h"
+#include "toolkit/controls/DockZoneRow.h"
 #include "toolkit/rtl/Owned.h"
 #include "toolkit/tests/win32/ControlsFixtures.h"
+#include "toolkit/tests/win32/WindowText.h"
 #include "toolkit/tests/win32/XdoTool.h"
 #include "unicode_controls/tests/win32/MixedText.h"
 #include "unicode_controls/win32/UniComCtrls.h"
@@ -19,17 +20,6 @@ namespace {
 
 using namespace controlstest;
 using widetest::kMixed;
-
-WideString TabText(HWND tabs, int index) {
-  wchar_t text[256] = {};
-  TCITEMW item{};
-  item.mask = TCIF_TEXT;
-  item.pszText = text;
-  item.cchTextMax = 256;
-  if (!SendMessageW(tabs, TCM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)))
-    return u"<none>";
-  return WideString(reinterpret_cast<const char16_t*>(item.pszText));
-}
 
 class UniDocking : public TFormTest {
  protected:

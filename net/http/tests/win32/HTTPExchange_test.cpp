@@ -615,6 +615,38 @@ TEST(NetHTTPExchange, RealProxies) {
   });
 }
 
+// A password the proxy refused is not sent again once the program has another: the user who corrects it
+// is let through. tinyproxy answers a wrong password with 401, not with another challenge.
+TEST(NetHTTPExchange, CorrectedProxyCredentialsReplaceTheRefusedOnes) {
+  const unsigned short nginx = HttpPeerPort("nginx");
+  const unsigned short guarded = HttpPeerPort("authproxy");
+  ASSERT_TRUE(nginx && guarded) << "a peer did not start";
+  const std::string url = "http://127.0.0.1:" + std::to_string(nginx) + "/hello.txt";
+  struct Row {
+    const char* name;
+    TNetHTTPOptions options;
+  } rows[] = {
+      {"through the proxy", {hoInProcessAuth}},
+      {"through a tunnel", {hoNonSSLProxyUseConnectVerb}},
+  };
+  testsupport::ForEachRow(rows, [&](const Row& r) {
+    Client c;
+    c->HTTPOptions = r.options;
+    c->ProxyParams()->SetProxyServer("127.0.0.1");
+    c->ProxyParams()->SetProxyPort(guarded);
+    c->ProxyParams()->ProxyUsername = "zelmo";
+    c->ProxyParams()->ProxyPassword = "wrong";
+    try {
+      Get(c.http, url);
+      FAIL() << "no exception";
+    } catch (const ENetHTTPProtocolException& e) {
+      EXPECT_EQ(e.Message, "HTTP/1.0 401 Unauthorized");
+    }
+    c->ProxyParams()->ProxyPassword = "s3cret";
+    EXPECT_EQ(Get(c.http, url), "hello from nginx\n");
+  });
+}
+
 TEST(NetHTTPExchange, TlsRoutesUseTheHandlersSession) {
   const std::string established = "HTTP/1.1 200 Connection established\r\n\r\n";
   TScriptPeer proxy({Step("keep", established), Step("keep", Flip(Reply("200 OK", "secret one"))),

@@ -344,7 +344,7 @@ TEST_F(CellEditor, MessagesFromElsewhereChangeNothing) {
   TFreeWatch watch(editor);
   PostMessageW(editor->Handle(), kRPCellUndoReplayMessage, 0, 0);
   PostMessageW(editor->Handle(), kRPCellRedoReplayMessage, 0, 0);
-  PostMessageW(editor->Handle(), kRPCellFreeMessage, 0, 0);
+  PostMessageW(editor->Handle(), CM_RELEASE, 0, 0);
   PostMessageW(main_->Handle(), kRPPostedEventMessage, reinterpret_cast<WPARAM>(editor), 0);
   Pump(50);
   EXPECT_EQ(MainUndoGroups(), groups);

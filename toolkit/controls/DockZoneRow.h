@@ -1,4 +1,4 @@
-// TDockTree: the docking manager of a dock site that uses one. Its clients stand side by side in one
+// TDockZoneRow: the docking manager of a dock site that uses one. Its clients stand side by side in one
 // row of zones, each under a grabber (a caption strip with a close button); pressing a grabber and
 // dragging undocks its client, the close button hides it.
 #pragma once
@@ -14,15 +14,15 @@ namespace tk {
 class TControl;
 class TWinControl;
 
-class TDockTree {
+class TDockZoneRow {
  public:
   // The height of a grabber strip.
   static constexpr int kGrabberSize = 18;
 
-  explicit TDockTree(TWinControl* site);
-  virtual ~TDockTree();
-  TDockTree(const TDockTree&) = delete;
-  TDockTree& operator=(const TDockTree&) = delete;
+  explicit TDockZoneRow(TWinControl* site);
+  virtual ~TDockZoneRow();
+  TDockZoneRow(const TDockZoneRow&) = delete;
+  TDockZoneRow& operator=(const TDockZoneRow&) = delete;
 
   // Takes `client` into a zone of its own: before `dropControl` for alLeft or alTop, else after it
   // (nil: at the end, or at the start for alLeft and alTop). A client in a zone already moves there.

@@ -1,5 +1,5 @@
 // The docking manager's one row of zones, its grabbers and their mouse.
-#include "toolkit/controls/DockTree.h"
+#include "toolkit/controls/DockZoneRow.h"
 
 #include <algorithm>
 
@@ -11,17 +11,17 @@
 
 namespace tk {
 
-TDockTree::TDockTree(TWinControl* site) : FSite(site) {
-  FWindow = AllocateHWnd(TWndMethod(this, &TDockTree::WndProc));
+TDockZoneRow::TDockZoneRow(TWinControl* site) : FSite(site) {
+  FWindow = AllocateHWnd(TWndMethod(this, &TDockZoneRow::WndProc));
   for (int i = 0; i < site->DockClientCount(); ++i) InsertControl(site->DockClients(i), alNone, nullptr);
 }
 
-TDockTree::~TDockTree() {
+TDockZoneRow::~TDockZoneRow() {
   ForgetPrivatePosts(FWindow);
   DeallocateHWnd(FWindow);
 }
 
-void TDockTree::WndProc(TMessage& message) {
+void TDockZoneRow::WndProc(TMessage& message) {
   if (message.Msg == CM_DOCKLAYOUT) {
     FLayoutPosted = false;
     LayOut();
@@ -30,21 +30,21 @@ void TDockTree::WndProc(TMessage& message) {
   message.Result = DefWindowProcW(FWindow, message.Msg, message.WParam, message.LParam);
 }
 
-void TDockTree::RequestLayout() {
+void TDockZoneRow::RequestLayout() {
   FLayoutDue = true;
   if (!FLayoutPosted) FLayoutPosted = PostPrivateMessage(FWindow, CM_DOCKLAYOUT, 0);
 }
 
-TRect TDockTree::ClientPlace(const TRect& zone) {
+TRect TDockZoneRow::ClientPlace(const TRect& zone) {
   return {zone.Left, zone.Top + kGrabberSize, zone.Right, std::max(zone.Top + kGrabberSize, zone.Bottom)};
 }
 
-const TDockTree::TZone* TDockTree::ZoneOf(TControl* client) const {
+const TDockZoneRow::TZone* TDockZoneRow::ZoneOf(TControl* client) const {
   auto it = std::find_if(FZones.begin(), FZones.end(), [&](const TZone& z) { return z.Client == client; });
   return it == FZones.end() ? nullptr : &*it;
 }
 
-void TDockTree::InsertControl(TControl* client, TAlign insertAt, TControl* dropControl) {
+void TDockZoneRow::InsertControl(TControl* client, TAlign insertAt, TControl* dropControl) {
   if (client == dropControl) return;
   std::erase_if(FZones, [&](const TZone& z) { return z.Client == client; });
   auto at =
@@ -58,13 +58,13 @@ void TDockTree::InsertControl(TControl* client, TAlign insertAt, TControl* dropC
   RequestLayout();
 }
 
-void TDockTree::RemoveControl(TControl* client) {
+void TDockZoneRow::RemoveControl(TControl* client) {
   std::erase_if(FZones, [&](const TZone& z) { return z.Client == client; });
   if (FSite->ComponentState().Contains(csDestroying)) return;
   RequestLayout();
 }
 
-void TDockTree::ResetBounds(const TRect& area) {
+void TDockZoneRow::ResetBounds(const TRect& area) {
   // A client moved by other code goes back to its zone, as a change of the area moves them all.
   const bool inPlace = std::all_of(FZones.begin(), FZones.end(), [](const TZone& z) {
     return !z.Client->Visible() || z.Client->BoundsRect() == ClientPlace(z.Rect);
@@ -74,7 +74,7 @@ void TDockTree::ResetBounds(const TRect& area) {
   RequestLayout();
 }
 
-void TDockTree::LayOut() {
+void TDockZoneRow::LayOut() {
   if (FLayingOut || !FLayoutDue || !FSite->HandleAllocated()) return;
   FLayingOut = true;
   FLayoutDue = false;
@@ -104,30 +104,30 @@ void TDockTree::LayOut() {
   if (FSite->HandleAllocated()) FSite->Invalidate();
 }
 
-TRect TDockTree::ZoneRect(TControl* client) const {
+TRect TDockZoneRow::ZoneRect(TControl* client) const {
   const TZone* z = ZoneOf(client);
   return z ? z->Rect : TRect{};
 }
 
-TRect TDockTree::GrabberRect(TControl* client) const {
+TRect TDockZoneRow::GrabberRect(TControl* client) const {
   const TRect r = ZoneRect(client);
   if (IsRectEmpty(r)) return {};
   return {r.Left, r.Top, r.Right, r.Top + kGrabberSize};
 }
 
-TRect TDockTree::CloseButtonRect(TControl* client) const {
+TRect TDockZoneRow::CloseButtonRect(TControl* client) const {
   const TRect g = GrabberRect(client);
   if (IsRectEmpty(g)) return {};
   return {g.Right - kGrabberSize + 2, g.Top + 2, g.Right - 2, g.Bottom - 2};
 }
 
-TControl* TDockTree::GrabberAt(const TPoint& pos) const {
+TControl* TDockZoneRow::GrabberAt(const TPoint& pos) const {
   for (const TZone& z : FZones)
     if (PtInRect(GrabberRect(z.Client), pos)) return z.Client;
   return nullptr;
 }
 
-void TDockTree::PaintSite(HDC dc) {
+void TDockZoneRow::PaintSite(HDC dc) {
   HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   const HGDIOBJ oldFont = SelectObject(dc, font);
   ScopeGuard restore([&] { SelectObject(dc, oldFont); });
@@ -147,7 +147,7 @@ void TDockTree::PaintSite(HDC dc) {
   }
 }
 
-bool TDockTree::MouseMessage(TMessage& message) {
+bool TDockZoneRow::MouseMessage(TMessage& message) {
   if (message.Msg != WM_LBUTTONDOWN && message.Msg != WM_LBUTTONDBLCLK) return false;
   const TPoint pos = SmallPointToPoint(message.LParam);
   TControl* client = GrabberAt(pos);
