@@ -196,7 +196,7 @@ class TfrmMain : public TfrmRoot {
 
   // The paragraphs of the source pane (or its cell editor) from item first to item last take the direction
   // of their text.
-  void TakeTextDirection(TCustomRichPaneEdit* editor, int first, int last);
+  void TakeTextDirection(TCustomRichPaneEdit* editor, int first, int last);  // PaneText.cpp
 
   std::unique_ptr<TTranslationSession> FSession;
   int FChangeFrom = -1;  // the source pane's item where its last edit began; -1 before the first

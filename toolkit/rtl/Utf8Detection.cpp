@@ -110,7 +110,7 @@ inline unsigned RunTwo(const Byte* data, size_t count) {
 // `wide` of a byte past 127.
 size_t RunBlocks(const Byte* data, size_t count, bool& error, bool& wide) {
   const auto splat = [](int b) { return _mm_set1_epi8(static_cast<char>(b)); };
-  const auto load = [](const Byte* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  const auto load = [](const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); };
   // Bytes above `b` as they are, those up to it zero: a comparison without sign, which SSE2 lacks.
   const auto above = [&](__m128i v, int b) { return _mm_subs_epu8(v, splat(b)); };
   const __m128i zero = _mm_setzero_si128();
