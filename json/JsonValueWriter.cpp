@@ -173,9 +173,11 @@ Longint TJsonObject::WriteMembersTo(Sink& writer, bool indent, bool escape, Long
     if ((r = indent ? WritePiece(writer, u": ") : WritePiece(writer, u":")) < 0) return r;
     return r = WriteItem(writer, e->Value.Get(), indent, escape, level);
   };
-  // A small object's entries lie together: the walk in order reads them soon enough.
+  // A small object's entries lie together, after it: asked for whole, the walk in order over its tree waits
+  // for none of them in turn.
   constexpr size_t kWindow = 16;
   if (payload_.table->Count() <= kWindow) {
+    PrefetchSpan(this, reinterpret_cast<const char*>(this) + kBytesPerMember * payload_.table->Count());
     for (TJsonAvlIterator it(payload_.table); TJsonAvlEntry* e = it.Current(); it.Advance())
       if (member(e) < 0) return r;
     return r;
