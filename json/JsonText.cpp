@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "json/JsonWriter.h"
+#include "toolkit/platform/Utf8Steps.h"
 #include "toolkit/rtl/Conversions.h"
 #include "toolkit/rtl/FloatToText.h"
 
@@ -280,14 +281,15 @@ constexpr char16_t kHex[] = u"0123456789abcdef";
 // The escape `e` (a table's entry) of unit `c` at `out`: "\\" and the letter, and for 'u' the unit's four
 // hex digits; the end of what was written.
 constexpr size_t kMostPerEscape = 6;
-WideChar* WriteEscape(WideChar* out, WideChar c, char e) {
-  *out++ = u'\\';
-  *out++ = WideChar(e);
+template <class Char>
+Char* WriteEscape(Char* out, WideChar c, char e) {
+  *out++ = Char('\\');
+  *out++ = Char(e);
   if (e != 'u') return out;
-  *out++ = kHex[c >> 12];
-  *out++ = kHex[(c >> 8) & 15];
-  *out++ = kHex[(c >> 4) & 15];
-  *out++ = kHex[c & 15];
+  *out++ = Char(kHex[c >> 12]);
+  *out++ = Char(kHex[(c >> 8) & 15]);
+  *out++ = Char(kHex[(c >> 4) & 15]);
+  *out++ = Char(kHex[c & 15]);
   return out;
 }
 
@@ -313,12 +315,15 @@ struct TEscapeRule {
         controlsBelow(mode == TJsonEscape::Full ? 0x20 : 1),
         highEscaped(mode != TJsonEscape::Minimal) {}
 
-  bool WordNeedsWork(std::uint64_t word) const {
+  // The lanes of the four units of `word` that need more than a copy: the first one set is the first such
+  // unit (a lane after it may be set without need).
+  std::uint64_t WorkLanes(std::uint64_t word) const {
     std::uint64_t found =
         LanesBelow(word, controlsBelow) | LanesOf(word, u'"') | LanesOf(word, u'\\') | LanesOf(word, u'/');
     if (highEscaped) found |= word & kLanesFrom0x80;
-    return found != 0;
+    return found;
   }
+  bool WordNeedsWork(std::uint64_t word) const { return WorkLanes(word) != 0; }
   // The table's entry for `c`, or 'u' or 0 for a unit from 0x80.
   char EscapeOf(WideChar c) const {
     if (c < 0x80) return table[c];
@@ -367,6 +372,104 @@ WideChar* EscapeUnits(WideChar* out, const WideChar* p, const WideChar* end, con
 // Units per round of escaping: what a block takes, escaped and quoted.
 constexpr size_t kUnitsPerRound = (TJsonWriterStringStage::kBlockUnits - 2) / kMostPerEscape;
 
+// Into UTF-8, each string is escaped and encoded in one pass with the encoder's own steps (the vector unit's
+// where the processor is sure to have it), eight units a step: all plain ASCII, their bytes at once; in
+// the minimal mode, eight other units needing no escape and no half of a pair among them, their forms
+// together; else the plain ASCII units before the first other one at once, and that one alone.
+using TBlocks = platform::utf8_steps::TNativeBlocks;
+
+// The escape or the UTF-8 form of the unit at `p` (with the low half after it, of a pair; a lone half
+// becomes U+FFFD, as the UTF-8 sink writes it) at `out`; moves `p` past what it took.
+char* PutUnitUtf8(char* out, const WideChar*& p, const WideChar* end, const TEscapeRule& rule) {
+  const WideChar c = *p;
+  if (const char e = rule.EscapeOf(c)) {
+    ++p;
+    return WriteEscape(out, c, e);
+  }
+  if (!platform::IsHighSurrogate(c) && !platform::IsLowSurrogate(c)) {
+    ++p;
+    return platform::utf8_steps::PutBmpForm(out, c);
+  }
+  size_t taken = 0;
+  out = platform::utf8_steps::PutSurrogate(out, p, taken, size_t(end - p), /*keep=*/false, /*lone=*/nullptr);
+  p += taken;
+  return out;
+}
+
+// Four units that need no escape and are ASCII as their four bytes.
+void PutAscii4(char* out, const WideChar* p) {
+  for (int k = 0; k < 4; ++k) out[k] = static_cast<char>(p[k]);
+}
+
+// The bytes the steps below may write past the end of what they have written: a block's eight bytes when
+// fewer of them count, a form's word.
+constexpr size_t kUtf8StepSlack = 8;
+
+// Escapes and encodes the units from `p` up to `end` (never ending between the halves of a pair) into
+// `out`, which has room for kMostPerEscape bytes per unit and kUtf8StepSlack more; the end of what was
+// written.
+char* EscapeUnitsUtf8(char* out, const WideChar* p, const WideChar* end, const TEscapeRule& rule) {
+  using platform::utf8_steps::ElementsBeforeFirstSet;
+  const WideChar* const start = p;
+  std::uint64_t words[2];
+  auto load = [&](const WideChar* at) { std::memcpy(words, at, sizeof words); };
+  auto work = [&](std::uint64_t word) { return rule.WorkLanes(word) | (word & kLanesFrom0x80); };
+  // Eight units of other forms that need no escape and hold no half of a pair.
+  auto plainForms = [&](const WideChar* at) {
+    return !rule.highEscaped && (rule.WorkLanes(words[0]) | rule.WorkLanes(words[1])) == 0 &&
+           TBlocks::UnitsBeforeHalf8(at) == 8;
+  };
+  while (end - p >= 8) {
+    load(p);
+    const std::uint64_t first = work(words[0]), second = work(words[1]);
+    if ((first | second) == 0) {
+      TBlocks::PutAscii8(out, p);
+      out += 8;
+      p += 8;
+      continue;
+    }
+    if (plainForms(p)) {
+      out = TBlocks::PutBmpBlock8(out, p, 0);
+      p += 8;
+      continue;
+    }
+    const unsigned ascii = first ? ElementsBeforeFirstSet(first, 16) : 4 + ElementsBeforeFirstSet(second, 16);
+    TBlocks::PutAscii8(out, p);
+    out += ascii;
+    p += ascii;
+    out = PutUnitUtf8(out, p, end, rule);
+  }
+  const std::ptrdiff_t left = end - p;
+  if (left == 0) return out;
+  // The last units of a text of eight or more: the block that ends with them, when it needs no escape, is
+  // written again whole, its first units over their own forms (plain ASCII, they took a byte each).
+  if (p - start >= 8 - left) {
+    const std::ptrdiff_t skip = 8 - left;
+    load(end - 8);
+    if ((work(words[0]) | work(words[1])) == 0) {
+      TBlocks::PutAscii8(out - skip, end - 8);
+      return out + left;
+    }
+    if (plainForms(end - 8)) return TBlocks::PutBmpBlock8(out, end - 8, unsigned(skip));
+  } else if (left >= 4) {
+    // Four to seven units: the words that start and end them, overlapping.
+    std::memcpy(&words[0], p, sizeof words[0]);
+    std::memcpy(&words[1], end - 4, sizeof words[1]);
+    if ((work(words[0]) | work(words[1])) == 0) {
+      PutAscii4(out, p);
+      PutAscii4(out + left - 4, end - 4);
+      return out + left;
+    }
+  }
+  while (p != end) out = PutUnitUtf8(out, p, end, rule);
+  return out;
+}
+
+// Units per round of escaping into UTF-8: what the stage's block takes, escaped, quoted and with the steps'
+// slack.
+constexpr size_t kUnitsPerUtf8Round =
+    (TJsonUtf8WriterStage::kBlockUnits - 2 - kUtf8StepSlack) / kMostPerEscape;
+
 }  // namespace
 
 template <class Sink>
@@ -384,22 +487,45 @@ Longint WriteEscaped(Sink& writer, std::u16string_view text, TJsonEscape mode) {
   return result;
 }
 
-Longint WriteQuoted(TJsonWriterStringStage& writer, std::u16string_view text, TJsonEscape mode) {
-  const TEscapeRule rule(mode);
+namespace {
+
+// `text` between double quotes, escaped by `escapeUnits` (which writes at most kMostPerEscape units or bytes
+// a unit, and `slack` more) straight into the stage's block, in rounds of at most `unitsPerRound` units. A
+// round never ends between the halves of a pair, which the UTF-8 stage encodes as one form.
+template <class Stage, class Escaper>
+Longint WriteQuotedInRounds(Stage& writer, std::u16string_view text, size_t unitsPerRound, size_t slack,
+                            Escaper escapeUnits) {
   const WideChar* p = text.data();
   const WideChar* const end = p + text.size();
   for (bool opened = false;;) {
-    const WideChar* roundEnd = p + std::min<size_t>(size_t(end - p), kUnitsPerRound);
-    WideChar* out = writer.Reserve(size_t(roundEnd - p) * kMostPerEscape + 2);
-    if (!opened) *out++ = u'"';
+    const WideChar* roundEnd = p + std::min<size_t>(size_t(end - p), unitsPerRound);
+    if (roundEnd != end && platform::IsHighSurrogate(roundEnd[-1])) --roundEnd;
+    auto* out = writer.Reserve(size_t(roundEnd - p) * kMostPerEscape + 2 + slack);
+    if (!opened) *out++ = '"';
     opened = true;
-    out = EscapeUnits(out, p, roundEnd, rule);
+    out = escapeUnits(out, p, roundEnd);
     p = roundEnd;
     const bool done = p == end;
-    if (done) *out++ = u'"';
+    if (done) *out++ = '"';
     writer.Commit(out);
     if (done) return 1;  // as the closing quote's write
   }
+}
+
+}  // namespace
+
+Longint WriteQuoted(TJsonWriterStringStage& writer, std::u16string_view text, TJsonEscape mode) {
+  const TEscapeRule rule(mode);
+  return WriteQuotedInRounds(
+      writer, text, kUnitsPerRound, /*slack=*/0,
+      [&](WideChar* out, const WideChar* p, const WideChar* end) { return EscapeUnits(out, p, end, rule); });
+}
+
+Longint WriteQuoted(TJsonUtf8WriterStage& writer, std::u16string_view text, TJsonEscape mode) {
+  const TEscapeRule rule(mode);
+  return WriteQuotedInRounds(
+      writer, text, kUnitsPerUtf8Round, kUtf8StepSlack,
+      [&](char* out, const WideChar* p, const WideChar* end) { return EscapeUnitsUtf8(out, p, end, rule); });
 }
 
 template Longint WriteEscaped(TJsonWriter&, std::u16string_view, TJsonEscape);

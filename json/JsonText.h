@@ -86,6 +86,10 @@ inline Longint WritePiece(TJsonWriterStringStage& writer, std::u16string_view te
   writer.Append(text);
   return static_cast<Longint>(text.size());
 }
+inline Longint WritePiece(TJsonUtf8WriterStage& writer, std::u16string_view text) {
+  writer.Append(text);
+  return static_cast<Longint>(text.size());
+}
 
 inline Longint WritePiece(TJsonWriterFake& counter, std::u16string_view text) {
   return counter.Add(static_cast<Longint>(text.size()));
@@ -97,7 +101,9 @@ template <class Sink>
 Longint WriteEscaped(Sink& writer, std::u16string_view text, TJsonEscape mode);
 extern template Longint WriteEscaped(TJsonWriter&, std::u16string_view, TJsonEscape);
 extern template Longint WriteEscaped(TJsonWriterFake&, std::u16string_view, TJsonEscape);
-// `text` escaped between double quotes, straight into the stage's block. Raises std::bad_alloc.
+// `text` escaped between double quotes, straight into the stage's block (encoded as it is escaped for the
+// UTF-8 stage, a lone half of a pair as U+FFFD). Raises std::bad_alloc.
 Longint WriteQuoted(TJsonWriterStringStage& writer, std::u16string_view text, TJsonEscape mode);
+Longint WriteQuoted(TJsonUtf8WriterStage& writer, std::u16string_view text, TJsonEscape mode);
 
 }  // namespace tk

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -34,6 +35,13 @@ Longint WriteAscii(Sink& writer, const char* text, size_t length) {
 Longint WriteAscii(TJsonWriterStringStage& writer, const char* text, size_t length) {
   WideChar* out = writer.Reserve(length);
   for (size_t i = 0; i < length; ++i) out[i] = WideChar(text[i]);
+  writer.Commit(out + length);
+  return static_cast<Longint>(length);
+}
+
+Longint WriteAscii(TJsonUtf8WriterStage& writer, const char* text, size_t length) {
+  char* out = writer.Reserve(length);
+  std::memcpy(out, text, length);
   writer.Commit(out + length);
   return static_cast<Longint>(length);
 }
@@ -99,20 +107,23 @@ Longint TJsonObject::WriteTo(TJsonWriter& writer, bool indent, bool escape, Long
 }
 
 Longint TJsonObject::WriteBody(TJsonWriter& writer, bool indent, bool escape, Longint level) {
-  // The string sinks take the text a block at a time from a stage, UTF-8 encoded for the UTF-8 sink.
-  auto staged = [&](auto& sink) {
+  // The string sinks take the text a block at a time from a stage of their own.
+  auto staged = [&](auto& stage) {
     return JsonNoThrow(Longint(-1), [&] {
-      TJsonWriterStringStage stage(sink);
       const Longint r = WriteBodyTo(stage, indent, escape, level);
       stage.Flush();
       return r;
     });
   };
   switch (writer.Direct()) {
-    case TJsonWriter::TDirect::String:
-      return staged(static_cast<TJsonWriterString&>(writer));
-    case TJsonWriter::TDirect::Utf8String:
-      return staged(static_cast<TJsonUtf8WriterString&>(writer));
+    case TJsonWriter::TDirect::String: {
+      TJsonWriterStringStage stage(static_cast<TJsonWriterString&>(writer));
+      return staged(stage);
+    }
+    case TJsonWriter::TDirect::Utf8String: {
+      TJsonUtf8WriterStage stage(static_cast<TJsonUtf8WriterString&>(writer));
+      return staged(stage);
+    }
     case TJsonWriter::TDirect::Counter:
       return WriteBodyTo(static_cast<TJsonWriterFake&>(writer), indent, escape, level);
     case TJsonWriter::TDirect::None:
@@ -162,9 +173,11 @@ Longint TJsonObject::WriteMembersTo(Sink& writer, bool indent, bool escape, Long
     if ((r = indent ? WritePiece(writer, u": ") : WritePiece(writer, u":")) < 0) return r;
     return r = WriteItem(writer, e->Value.Get(), indent, escape, level);
   };
-  // A small object's entries lie together: the walk in order reads them soon enough.
+  // A small object's entries lie together, after it: asked for whole, the walk in order over its tree waits
+  // for none of them in turn.
   constexpr size_t kWindow = 16;
   if (payload_.table->Count() <= kWindow) {
+    PrefetchSpan(this, reinterpret_cast<const char*>(this) + kBytesPerMember * payload_.table->Count());
     for (TJsonAvlIterator it(payload_.table); TJsonAvlEntry* e = it.Current(); it.Advance())
       if (member(e) < 0) return r;
     return r;

@@ -30,23 +30,21 @@ Longint TJsonWriterString::WriteChars(const WideChar* chars, Longint count) {
   });
 }
 
-void TJsonWriterStringStage::HandOn(std::u16string_view s) {
-  if (utf8_)
-    utf8_->Append(s);
-  else
-    sink_->Append(s);
-}
-
 void TJsonWriterStringStage::Flush() {
-  HandOn({block_, used_});
+  sink_->Append({block_, used_});
   used_ = 0;
 }
 
 void TJsonWriterStringStage::AppendLong(std::u16string_view s) {
   Flush();
-  if (s.size() > kBlockUnits) return HandOn(s);
+  if (s.size() > kBlockUnits) return sink_->Append(s);
   std::copy(s.begin(), s.end(), block_);
   used_ = s.size();
+}
+
+void TJsonUtf8WriterStage::Flush() {
+  sink_->AppendUtf8({block_, used_});
+  used_ = 0;
 }
 
 Longint TJsonUtf8WriterString::WriteChars(const WideChar* chars, Longint count) {
@@ -77,6 +75,12 @@ void TJsonUtf8WriterString::Append(std::u16string_view s) {
     s.remove_suffix(1);
   }
   EncodeInBlocks(s);
+}
+
+void TJsonUtf8WriterString::AppendUtf8(std::string_view utf8) {
+  if (pendingHigh_) EncodeLoneHigh();
+  Flush();
+  text_.append(utf8);
 }
 
 const UTF8String& TJsonUtf8WriterString::Text() {

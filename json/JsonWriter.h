@@ -60,47 +60,70 @@ class TJsonWriterString final : public TJsonWriter {
   size_t capacity_ = 32;
 };
 
-class TJsonUtf8WriterString;
-
-// The value writer's way into a string sink: pieces gathered in a block the cache holds and appended to
-// the sink a block at a time. Appending each piece to the string cost a call, a check of its room and a
-// terminator per piece, and most pieces are a unit or two. Into the UTF-8 sink a block is encoded whole:
-// encoding each piece or string as it came cost more than the pieces' escaping, in calls and in turns
-// between ASCII and other units.
-class TJsonWriterStringStage {
+// The block a stage gathers the value writer's text in, which the cache holds: room for a piece written in
+// place, the block handed on to the sink by the stage's Flush when the piece may not fit.
+template <class Stage, class Unit, size_t kUnits>
+class TJsonStageBlock {
  public:
-  explicit TJsonWriterStringStage(TJsonWriterString& sink) : sink_(&sink) {}
-  explicit TJsonWriterStringStage(TJsonUtf8WriterString& sink) : utf8_(&sink) {}
-  TJsonWriterStringStage(const TJsonWriterStringStage&) = delete;
-  TJsonWriterStringStage& operator=(const TJsonWriterStringStage&) = delete;
+  TJsonStageBlock() = default;
+  TJsonStageBlock(const TJsonStageBlock&) = delete;
+  TJsonStageBlock& operator=(const TJsonStageBlock&) = delete;
 
   bool SevenBit() const { return false; }
-  // The appends raise std::bad_alloc, as the sink's do.
+  // Room for `units` (at most a block) written in place, ended by Commit with the end of what was written.
+  // Raises std::bad_alloc, as the sinks' appends do.
+  Unit* Reserve(size_t units) {
+    if (units > kUnits - used_) static_cast<Stage*>(this)->Flush();
+    return block_ + used_;
+  }
+  void Commit(const Unit* end) { used_ = static_cast<size_t>(end - block_); }
+
+  static constexpr size_t kBlockUnits = kUnits;  // bytes, for UTF-8
+
+ protected:
+  size_t used_ = 0;
+  Unit block_[kUnits];
+};
+
+// The value writer's way into the UTF-16 string sink: appending each piece to the string cost a call, a
+// check of its room and a terminator per piece, and most pieces are a unit or two.
+class TJsonWriterStringStage : public TJsonStageBlock<TJsonWriterStringStage, WideChar, 4096> {
+ public:
+  explicit TJsonWriterStringStage(TJsonWriterString& sink) : sink_(&sink) {}
+
   void Append(std::u16string_view s) {
     if (s.size() > kBlockUnits - used_) return AppendLong(s);
     std::copy(s.begin(), s.end(), block_ + used_);
     used_ += s.size();
   }
-  // Room for `units` (at most a block) written in place, ended by Commit with the end of what was written.
-  WideChar* Reserve(size_t units) {
-    if (units > kBlockUnits - used_) Flush();
-    return block_ + used_;
-  }
-  void Commit(const WideChar* end) { used_ = static_cast<size_t>(end - block_); }
   // Hands what was gathered to the sink: once the value is written, nothing of it stays behind.
   void Flush();
 
-  static constexpr size_t kBlockUnits = 4096;
-
  private:
   void AppendLong(std::u16string_view s);
-  // Appends `s` to whichever sink the stage was made for.
-  void HandOn(std::u16string_view s);
 
-  TJsonWriterString* sink_ = nullptr;  // one of the two
-  TJsonUtf8WriterString* utf8_ = nullptr;
-  size_t used_ = 0;
-  WideChar block_[kBlockUnits];
+  TJsonWriterString* sink_;
+};
+
+class TJsonUtf8WriterString;
+
+// The value writer's way into the UTF-8 sink: strings escaped and encoded in one pass into the block,
+// appended to the sink's text a block at a time. Escaping into UTF-16 first and encoding that read and
+// wrote every unit twice more, which cost the multilingual documents as much as the walk over their values.
+class TJsonUtf8WriterStage : public TJsonStageBlock<TJsonUtf8WriterStage, char, 16384> {
+ public:
+  explicit TJsonUtf8WriterStage(TJsonUtf8WriterString& sink) : sink_(&sink) {}
+
+  // The writer's own pieces (punctuation, line breaks, blanks, literals), all ASCII.
+  void Append(std::u16string_view s) {
+    char* out = Reserve(s.size());
+    for (const WideChar c : s) *out++ = static_cast<char>(c);
+    Commit(out);
+  }
+  void Flush();
+
+ private:
+  TJsonUtf8WriterString* sink_;
 };
 
 // UTF-8 text, encoded as it is written: the text a string sink would hold, encoded (UTF8Encode) without
@@ -115,6 +138,9 @@ class TJsonUtf8WriterString final : public TJsonWriter {
 
   // Appends `s` encoded; raises std::bad_alloc.
   void Append(std::u16string_view s);
+  // Appends text already in UTF-8 (a high half still waiting becomes U+FFFD before it); raises
+  // std::bad_alloc.
+  void AppendUtf8(std::string_view utf8);
 
   // The text so far. It ends the text: a high half still waiting for its low half becomes U+FFFD.
   const UTF8String& Text();

@@ -238,9 +238,11 @@ TEST(JsonWriter, Utf8SinkAtEveryPlace) {
       }
     });
   });
-  // Long texts are escaped in rounds of several hundred units, and the block is handed on when the next
-  // round may not fit it: a pair at every place around the ends of the first rounds and of a block.
-  for (size_t before : {680u, 681u, 682u, 683u, 1362u, 1363u, 1364u, 1365u, 4094u, 4095u, 4096u}) {
+  // Long texts are escaped in rounds (of 682 units into UTF-16, of 2729 escaped and encoded into UTF-8),
+  // and the block is handed on when the next round may not fit it: a pair at every place around the ends
+  // of the first rounds and of a block.
+  for (size_t before : {680u, 681u, 682u, 683u, 1362u, 1363u, 1364u, 1365u, 2727u, 2728u, 2729u, 2730u, 4094u,
+                        4095u, 4096u, 5456u, 5457u, 5458u}) {
     const WideString text = WideString(before, u'x') + u"\U0001F600\u00e9";
     EXPECT_EQ(utf8Of(TJsonObject::NewText(text), false), testsupport::Utf8OneByOne(u"\"" + text + u"\""))
         << before;

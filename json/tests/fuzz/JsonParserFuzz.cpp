@@ -8,7 +8,9 @@
 
 #include "json/JsonObject.h"
 #include "json/JsonTokenizer.h"
+#include "json/JsonWriter.h"
 #include "toolkit/base/Endian.h"
+#include "toolkit/platform/Utf8.h"
 
 using namespace tk;
 
@@ -57,8 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const WideString written = again->ToJsonText(false, true);
   IJsonObjectPtr third = ParseJson(written);
   if (!third || third->ToJsonText(false, true) != written) std::abort();
-  v->ToJsonText(true, false);
   if (v->MeasureText(true, true) != static_cast<Int64>(v->ToJsonText(true, true).size())) std::abort();
+  // The UTF-8 sink escapes and encodes in one pass: the same text as the UTF-16 sink's, encoded.
+  for (const bool escape : {false, true}) {
+    TJsonUtf8WriterString utf8;
+    if (v->WriteTo(utf8, true, escape, 0) < 0 ||
+        utf8.Text() != platform::UTF8Encode(v->ToJsonText(true, escape)))
+      std::abort();
+  }
   // The text doubles as a path into the value, read and then written. A stored index may legitimately
   // grow an array to the length limit, which costs seconds under the sanitizers; the unit tests cover
   // that bound, so writes here keep to indices of at most four digits.
