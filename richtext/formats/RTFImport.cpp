@@ -224,13 +224,14 @@ bool TRPRTFImport::ShowsAsWritten(std::string_view text, Longint styleNo) {
 void TRPRTFImport::AddTextRun(AnsiString text, bool unicodeText, bool wish, TRPRTFPosition position) {
   // An empty run inside a paragraph (where hidden text began) would only leave an empty item behind.
   if (text.empty() && position == rtf_ts_ContinuePara) return;
-  Longint styleNo = ChooseTextStyle(wish);
+  Longint styleNo = ChooseTextStyle(wish, text, unicodeText);
   // 8-bit text under a style of another code page would show other characters: it goes to a Unicode style
   // when the mode allows one, else through Unicode into the style's code page.
   if (!unicodeText && !ShowsAsWritten(text, styleNo)) {
     text = AnsiToRawUnicode(text, RunCodePage());
     unicodeText = true;
-    if (FSettings.UnicodeMode != rpruNoUnicode) styleNo = ChooseTextStyle(true);
+    if (FSettings.UnicodeMode != rpruNoUnicode)
+      styleNo = ChooseTextStyle(/*unicode=*/true, text, unicodeText);
   }
   const bool lone_tab = unicodeText ? text == AnsiString("\t\0", 2) : text == "\t";
   if (FStyle && FStyle->SpacesInTab == 0 && lone_tab) {

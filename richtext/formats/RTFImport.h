@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -65,10 +66,11 @@ class TRPRTFImport : public TObject, private TRPRTFImportHost {
   // instruction; the document may then change the item's style, tag and text.
   void ReadHyperlink(Longint& styleNo, TRPTag& tag, AnsiString& text);
 
-  // Styles (RTFImportStyles.cpp).
-  Longint ChooseTextStyle(bool unicode);
+  // Styles (RTFImportStyles.cpp). The run's text (UTF-16 bytes when unicodeText, else 8-bit in the run's
+  // code page) decides which style of the other kind may take a link's run.
+  Longint ChooseTextStyle(bool unicode, std::string_view text, bool unicodeText);
   Longint AddOrFindTextStyle(bool unicode);
-  Longint ClosestTextStyle(bool unicode);
+  Longint ClosestTextStyle(bool unicode, std::string_view text, bool unicodeText);
   Longint ChooseParaStyle(TRPRTFPosition position);
   Longint AddOrFindParaStyle();
   Longint ClosestParaStyle();

@@ -1,5 +1,6 @@
 // RTF import: the text style and paragraph style of each imported run, either the one the settings name,
-// the closest existing one by a similarity score, or an exact match that is added when missing.
+// the closest existing one by a similarity score, or an exact match that is added when missing; a link's
+// run always in a link style.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include "richtext/model/ParaStyle.h"
 #include "richtext/model/RPLists.h"
 #include "richtext/model/RPStyle.h"
+#include "richtext/model/UnicodeText.h"
 #include "toolkit/rtl/StrUtils.h"
 #include "toolkit/rtl/Strings.h"
 
@@ -220,19 +222,62 @@ bool RunFont(TRPRTFReader& r, double f, TRunFont& run) {
   return hasFont || !cp.FontNameOverride.empty();
 }
 
+// How close a style comes to the run's font.
+Int64 TextStyleScore(const TFontInfo& s, const TRunFont& run) {
+  Int64 score = 0;
+  if (SameText(s.FontName, run.Name)) score += 10000;
+  if (s.Charset == run.Charset)
+    score += 50000;
+  else if (s.Charset == 1 || run.Charset == 1)
+    score += 12500;
+  score += WeightedIntSimilarity(run.Size, s.Size, 10000);
+  score += WeightedColorSimilarity(s.Color, run.Color, 3333, 3000);
+  score += WeightedColorSimilarity(s.BackColor, run.BackColor, 10000, 50000);
+  if (s.StyleEx.Contains(rpfsAllCaps) == run.Caps) score += 50000;
+  for (TFontStyle fs : {fsBold, fsItalic, fsUnderline, fsStrikeOut})
+    if (s.Style.Contains(fs) == run.Styles.Contains(fs)) score += 50000;
+  if ((s.Style == TFontStyles{}) == (run.Styles == TFontStyles{})) score += 50000;
+  score += RoundClamped((1.0 - std::fabs(double(s.CharScale) - double(run.Scale)) / 100.0) * 300);
+  score += WeightedIntSimilarity(run.Spacing, s.CharSpacing, 10000);
+  if (ScriptClass(s.VShift) == run.Script) score += 50000;
+  if (s.StyleEx.Contains(rpfsOverline)) score /= 4;
+  return score;
+}
+
+// The closest of the styles that `admits` (index, style) lets in, -1 when none scores above 0; ties keep
+// the lower index.
+template <class TAdmits>
+Longint ClosestOf(TFontInfos* styles, const TRunFont& run, TAdmits admits) {
+  Longint best = -1;
+  Int64 bestScore = 0;
+  for (int i = 0; i < styles->Count(); ++i) {
+    const TFontInfo* s = styles->GetItem(i);
+    if (!admits(i, *s)) continue;
+    if (const Int64 score = TextStyleScore(*s, run); score > bestScore) best = i, bestScore = score;
+  }
+  return best;
+}
+
 }  // namespace
 
-Longint TRPRTFImport::ChooseTextStyle(bool unicode) {
+Longint TRPRTFImport::ChooseTextStyle(bool unicode, std::string_view text, bool unicodeText) {
   if (FSettings.TextStyleMode == rprsUseSpecified) return FSettings.TextStyleNo();
   if (!FStyle) return 0;
-  return FSettings.TextStyleMode == rprsAddIfNeeded ? AddOrFindTextStyle(unicode) : ClosestTextStyle(unicode);
+  return FSettings.TextStyleMode == rprsAddIfNeeded ? AddOrFindTextStyle(unicode)
+                                                    : ClosestTextStyle(unicode, text, unicodeText);
 }
 
 Longint TRPRTFImport::AddOrFindTextStyle(bool unicode) {
   TRunFont run;
-  if (!RunFont(FReader, FPixelsPerTwip, run)) return 0;
   const bool jump = InHyperlink();
   TFontInfos* styles = FStyle->TextStyles();
+  if (!RunFont(FReader, FPixelsPerTwip, run)) {
+    // Without a font a run has no look of its own to match; a link still needs a link style, which takes
+    // the face of the sheet's first style.
+    if (!jump || styles->Count() == 0) return 0;
+    run.Name = styles->GetItem(0)->FontName;
+    run.Charset = styles->GetItem(0)->Charset;
+  }
   for (int i = 0; i < styles->Count(); ++i) {
     TFontInfo* s = styles->GetItem(i);
     if (SameText(s->FontName, run.Name) && s->Size == run.Size && s->Color == run.Color &&
@@ -260,35 +305,24 @@ Longint TRPRTFImport::AddOrFindTextStyle(bool unicode) {
   return styles->Count() - 1;
 }
 
-Longint TRPRTFImport::ClosestTextStyle(bool unicode) {
+Longint TRPRTFImport::ClosestTextStyle(bool unicode, std::string_view text, bool unicodeText) {
   TRunFont run;
   RunFont(FReader, FPixelsPerTwip, run);
   const bool jump = InHyperlink();
   TFontInfos* styles = FStyle->TextStyles();
-  Longint best = 0, bestScore = 0;
-  for (int i = 0; i < styles->Count(); ++i) {
-    TFontInfo* s = styles->GetItem(i);
-    if (s->Unicode != unicode || !(s->Jump == jump || (!jump && FSettings.UseHypertextStyles))) continue;
-    Int64 score = 0;
-    if (SameText(s->FontName, run.Name)) score += 10000;
-    if (s->Charset == run.Charset)
-      score += 50000;
-    else if (s->Charset == 1 || run.Charset == 1)
-      score += 12500;
-    score += WeightedIntSimilarity(run.Size, s->Size, 10000);
-    score += WeightedColorSimilarity(s->Color, run.Color, 3333, 3000);
-    score += WeightedColorSimilarity(s->BackColor, run.BackColor, 10000, 50000);
-    if (s->StyleEx.Contains(rpfsAllCaps) == run.Caps) score += 50000;
-    for (TFontStyle fs : {fsBold, fsItalic, fsUnderline, fsStrikeOut})
-      if (s->Style.Contains(fs) == run.Styles.Contains(fs)) score += 50000;
-    if ((s->Style == TFontStyles{}) == (run.Styles == TFontStyles{})) score += 50000;
-    score += RoundClamped((1.0 - std::fabs(double(s->CharScale) - double(run.Scale)) / 100.0) * 300);
-    score += WeightedIntSimilarity(run.Spacing, s->CharSpacing, 10000);
-    if (ScriptClass(s->VShift) == run.Script) score += 50000;
-    if (s->StyleEx.Contains(rpfsOverline)) score /= 4;
-    if (score > bestScore) best = i, bestScore = score;
-  }
-  return best;
+  const Longint sameKind = ClosestOf(styles, run, [&](int, const TFontInfo& s) {
+    return s.Unicode == unicode && (s.Jump == jump || (!jump && FSettings.UseHypertextStyles));
+  });
+  if (sameKind >= 0 || !jump) return std::max<Longint>(sameKind, 0);
+  // A link's run in any other style would lose the link, though the item kept its target. A link style of
+  // the other kind takes it when it keeps the text (a Unicode one always); else one is made for the run
+  // as the mode that adds styles makes it, and found again by the next link.
+  const AnsiString raw = unicodeText ? AnsiString(text) : AnsiToRawUnicode(text, RunCodePage());
+  const Longint otherKind = ClosestOf(styles, run, [&](int i, const TFontInfo& s) {
+    return s.Jump && s.Unicode != unicode &&
+           (s.Unicode || CanConvertRawUnicodeToAnsi(raw, FTarget->GetStyleCodePage(i)));
+  });
+  return otherKind >= 0 ? otherKind : AddOrFindTextStyle(unicode);
 }
 
 // ---------------------------------------------------------------------------------------------- paragraphs

@@ -6,6 +6,7 @@
 #include "richtext/formats/RTFReaderProperties.h"
 #include "richtext/formats/tests/RPFTestData.h"
 #include "richtext/formats/tests/RTFFixtureTexts.h"
+#include "richtext/formats/tests/RTFLinkDocuments.h"
 #include "richtext/model/GraphicItemInfo.h"
 #include "richtext/model/MarkerItemInfo.h"
 #include "richtext/model/ParaStyle.h"
@@ -340,6 +341,35 @@ TEST_F(RTFImportTest, HyperlinkTargetsAndTheBasePath) {
     EXPECT_EQ(f.Doc->GetItem(1)->StyleNo, rpsnHotPicture);
     EXPECT_EQ(TagString(f.Doc->GetItem(1)->Tag), "\"" + std::string(c.Target) + "\"");
   }
+}
+
+// A link's run stays a link with its text and target whatever link styles the sheet has (none, one of the
+// other kind, Unicode or not, or both), whether the import takes the closest styles or adds the ones it
+// needs, with a font table and without; and our RTF of the result is read back as the same link.
+TEST_F(RTFImportTest, LinkRunsStayLinksWhateverTheStyleSheet) {
+  for (const TLinkSheet& sheet : kLinkSheets)
+    for (const TLinkText& text : kLinkTexts)
+      for (const TRPReaderStyleMode textMode : {rprsUseClosest, rprsAddIfNeeded})
+        for (const TRPReaderUnicode unicodeMode : {rpruNoUnicode, rpruMixed, rpruOnlyUnicode})
+          for (const bool fontTable : {true, false}) {
+            // Without Unicode the import keeps only what every system's code page holds: ASCII.
+            if (unicodeMode == rpruNoUnicode && &text != &kLinkTexts[0]) continue;
+            SCOPED_TRACE(testing::Message()
+                         << sheet.Name << ", " << text.Name << ", text styles " << int(textMode)
+                         << ", Unicode mode " << int(unicodeMode) << (fontTable ? "" : ", no font table"));
+            const std::string expected = "[" + std::string(text.Utf8) + " -> \"" + kLinkTarget + "\"]";
+            TRPFFixture g;
+            ASSERT_EQ(ReadLinkInto(g, sheet, OneLinkRTF(text.Rtf, fontTable), textMode, unicodeMode),
+                      TRPRTFResult::Ok);
+            EXPECT_EQ(LinkSummary(g.Doc.get()), expected);
+            const std::string rtf = RTFOf(g.Doc.get());
+            EXPECT_NE(rtf.find("{\\field{\\*\\fldinst HYPERLINK \"" + std::string(kLinkTarget) + "\"}"),
+                      std::string::npos)
+                << rtf;
+            TRPFFixture back;
+            ASSERT_EQ(ReadLinkInto(back, sheet, rtf, textMode, unicodeMode), TRPRTFResult::Ok);
+            EXPECT_EQ(LinkSummary(back.Doc.get()), expected) << rtf;
+          }
 }
 
 // Pictures become picture items (the host build has no graphics, so without one of their own); scaled

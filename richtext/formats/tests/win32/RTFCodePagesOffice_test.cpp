@@ -195,6 +195,52 @@ TEST(RTFCodePagesOffice, LinkTargetsReadAsWritten) {
   EXPECT_EQ(Hrefs(fodt["ours-of-western.rtf"]), kWesternTargets) << files["ours-of-western.rtf"];
 }
 
+// The texts of the links the suite read, their markup left out.
+std::vector<std::string> LinkTexts(const std::string& fodt) {
+  std::vector<std::string> r;
+  for (size_t at = fodt.find("<text:a "); at != std::string::npos; at = fodt.find("<text:a ", at + 1)) {
+    const size_t from = fodt.find('>', at) + 1, to = fodt.find("</text:a>", from);
+    std::string text;
+    bool inTag = false;
+    for (const char c : fodt.substr(from, to - from)) {
+      if (c == '<' || c == '>')
+        inTag = c == '<';
+      else if (!inTag)
+        text += c;
+    }
+    r.push_back(text);
+  }
+  return r;
+}
+
+// A link read, as the program reads RTF (the closest styles, mixed Unicode), into a sheet without a link
+// style of its kind, or with none at all, written again: the suite reads it as the same link.
+TEST(RTFCodePagesOffice, LinksReadIntoAnyStyleSheetWrittenAsLinks) {
+  // Files named by the row of each table.
+  const auto fileName = [](const TLinkSheet& sheet, const TLinkText& text) {
+    return "sheet" + std::to_string(&sheet - kLinkSheets) + "-text" + std::to_string(&text - kLinkTexts) +
+           ".rtf";
+  };
+  std::map<std::string, std::string> files;
+  for (const TLinkSheet& sheet : kLinkSheets)
+    for (const TLinkText& text : kLinkTexts) {
+      TRPFFixture g;
+      ASSERT_EQ(ReadLinkInto(g, sheet, OneLinkRTF(text.Rtf), rprsUseClosest, rpruMixed), TRPRTFResult::Ok);
+      files[fileName(sheet, text)] = RTFOf(g.Doc.get());
+    }
+  std::map<std::string, std::string> fodt = ConvertWithOfficeFromWine(files, "fodt");
+  SKIP_WITHOUT_OFFICE(fodt);
+  for (const TLinkSheet& sheet : kLinkSheets)
+    for (const TLinkText& text : kLinkTexts) {
+      const std::string name = fileName(sheet, text);
+      SCOPED_TRACE(testing::Message() << sheet.Name << ", " << text.Name);
+      const std::string& x = fodt[name];
+      ASSERT_FALSE(x.empty()) << "the office suite converted nothing";
+      EXPECT_EQ(Hrefs(x), std::vector<std::string>{kLinkTarget}) << files[name];
+      EXPECT_EQ(LinkTexts(x), std::vector<std::string>{text.Utf8}) << files[name];
+    }
+}
+
 // ---------------------------------------------------------------------------------------------- names
 
 // Text in a code page.
