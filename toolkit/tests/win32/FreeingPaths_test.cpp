@@ -6,6 +6,8 @@
 // ends the run with its stack.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/support/Table.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/Edit.h"
@@ -383,8 +385,58 @@ TEST_P(AModalDialogFreedWhileShown, EndsItsLoopWithoutReadingIt) {
 INSTANTIATE_TEST_SUITE_P(FreeingPaths, AModalDialogFreedWhileShown, testing::ValuesIn(modalRows),
                          testsupport::RowName<TModalRow>);
 
-// The focused control freed while another window is in front: the screen forgets it, and the next form
-// freed does not ask the freed control for its form.
+// Run as the other program of the test below: a window of its own process, brought to the front, until the
+// test closes it.
+const char kOtherProgramVariable[] = "ZELMO_FREEING_OTHER_PROGRAM";
+
+[[maybe_unused]] const bool kOtherProgramRan = [] {
+  if (GetEnvironmentVariableA(kOtherProgramVariable, nullptr, 0) == 0) return false;
+  const HWND window = CreateWindowExW(0, L"STATIC", L"another program", WS_POPUP | WS_VISIBLE | WS_CAPTION,
+                                      100, 100, 200, 100, nullptr, nullptr, nullptr, nullptr);
+  SetForegroundWindow(window);
+  MSG message;
+  while (IsWindow(window) && GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (message.hwnd == window && message.message == WM_CLOSE) break;
+    DispatchMessageW(&message);
+  }
+  ExitProcess(0);
+}();
+
+// The other program's process and its window, once it stands in front.
+struct TOtherProgram {
+  PROCESS_INFORMATION process{};
+  HWND window = nullptr;
+
+  TOtherProgram() {
+    wchar_t program[MAX_PATH];
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(program) + L"\"";
+    SetEnvironmentVariableA(kOtherProgramVariable, "1");
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    const BOOL started = CreateProcessW(program, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                        &startup, &process);
+    SetEnvironmentVariableA(kOtherProgramVariable, nullptr);
+    if (!started) return;
+    PumpUntil([this] {
+      const HWND front = GetForegroundWindow();
+      DWORD owner = 0;
+      GetWindowThreadProcessId(front, &owner);
+      if (owner == process.dwProcessId) window = front;
+      return window != nullptr;
+    });
+  }
+  ~TOtherProgram() {
+    if (!process.hProcess) return;
+    if (window) PostMessageW(window, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+  }
+};
+
+// The focused control freed while another program's window is in front: the screen forgets it, and the
+// next form freed does not ask the freed control for its form.
 TEST(FreeingPaths, TheScreenForgetsItsActiveControlWhenTheControlGoes) {
   TOwned<TForm> form(ShownForm(nullptr, 40));
   TOwned<TForm> second(ShownForm(nullptr, 400));
@@ -393,13 +445,11 @@ TEST(FreeingPaths, TheScreenForgetsItsActiveControlWhenTheControlGoes) {
   ASSERT_TRUE(BringToForeground(form->Handle()));
   edit->SetFocus();
   ASSERT_TRUE(PumpUntil([&] { return Screen->ActiveControl() == edit; }));
-  const HWND other = CreateWindowExW(0, L"STATIC", L"another program", WS_POPUP | WS_VISIBLE | WS_CAPTION,
-                                     100, 100, 200, 100, nullptr, nullptr, nullptr, nullptr);
-  ASSERT_TRUE(BringToForeground(other));
+  const TOtherProgram other;
+  ASSERT_NE(other.window, nullptr) << "the other program's window did not come to the front";
   Free(edit);
   EXPECT_EQ(Screen->ActiveControl(), nullptr);
   second.reset();
-  DestroyWindow(other);
 }
 
 }  // namespace
