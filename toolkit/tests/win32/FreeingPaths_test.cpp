@@ -234,6 +234,9 @@ void OnMouseEnter(TForm*, TEdit* edit, THandlerFreeing& f) {
 void OnContextPopup(TForm*, TEdit* edit, THandlerFreeing& f) {
   edit->OnContextPopup = TContextPopupEvent(&f, &THandlerFreeing::Popup);
 }
+void OnChange(TForm*, TEdit* edit, THandlerFreeing& f) {
+  edit->OnChange = TNotifyEvent(&f, &THandlerFreeing::Notify);
+}
 
 const THandlerRow handlerRows[] = {
     {"OnKeyDown, sent", OnKeyDown, WM_KEYDOWN, 'A', TDelivery::Sent},
@@ -249,6 +252,9 @@ const THandlerRow handlerRows[] = {
     {"OnMouseEnter, posted", OnMouseEnter, WM_MOUSEMOVE, 0, TDelivery::Posted},
     {"OnContextPopup by the right button, sent", OnContextPopup, WM_RBUTTONUP, 0, TDelivery::Sent},
     {"OnContextPopup by the right button, posted", OnContextPopup, WM_RBUTTONUP, 0, TDelivery::Posted},
+    // The system posts no message that carries text; its edit tells of the change inside the send.
+    {"OnChange by WM_SETTEXT, sent", OnChange, WM_SETTEXT, 0, TDelivery::Sent},
+    {"OnChange by WM_SETTEXT, notified", OnChange, WM_SETTEXT, 0, TDelivery::Notified},
 };
 
 class AControlFreedByItsOwnHandler : public testing::TestWithParam<THandlerRow> {};
@@ -267,8 +273,10 @@ TEST_P(AControlFreedByItsOwnHandler, IsNotReadAfter) {
   TFreeWatch watch(edit);
   row.wire(form.get(), edit, freeing);
   const HWND wnd = edit->Handle();
+  static const wchar_t kNewText[] = L"changed";
   const LPARAM lParam = row.msg == WM_KEYDOWN || row.msg == WM_CHAR ? 1
                         : row.msg == WM_KEYUP                       ? LPARAM(0xC0000001)
+                        : row.msg == WM_SETTEXT                     ? LPARAM(kNewText)
                                                                     : MAKELPARAM(5, 5);
   switch (row.delivery) {
     case TDelivery::Sent:
