@@ -21,8 +21,10 @@ TEST(FullPathName, ResolvesNames) {
       {"trailing backslash stays", u"\\x\\y\\", u"\\x\\y\\"},
       {"wide name", u"\\x\\\u65E5\u672C.txt", u"\\x\\\u65E5\u672C.txt"},
   };
-  const WideString here = platform::GetFullPathName(WideString(u"."));
+  WideString here = platform::GetFullPathName(WideString(u"."));
   ASSERT_FALSE(here.empty());
+  // At a drive's root (where an earlier test may leave the current folder) "." is "C:\".
+  if (here.ends_with(u"\\")) here.pop_back();
   testsupport::ForEachRow(rows, [&](const Row& r) {
     const WideString full = platform::GetFullPathName(r.path);
     EXPECT_TRUE(full.ends_with(r.ending)) << std::string(full.begin(), full.end());

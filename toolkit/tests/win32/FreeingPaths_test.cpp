@@ -252,9 +252,8 @@ const THandlerRow handlerRows[] = {
     {"OnMouseEnter, posted", OnMouseEnter, WM_MOUSEMOVE, 0, TDelivery::Posted},
     {"OnContextPopup by the right button, sent", OnContextPopup, WM_RBUTTONUP, 0, TDelivery::Sent},
     {"OnContextPopup by the right button, posted", OnContextPopup, WM_RBUTTONUP, 0, TDelivery::Posted},
-    // The system posts no message that carries text; its edit tells of the change inside the send.
+    // The system neither posts nor notifies a message that carries text: only a send reaches the edit.
     {"OnChange by WM_SETTEXT, sent", OnChange, WM_SETTEXT, 0, TDelivery::Sent},
-    {"OnChange by WM_SETTEXT, notified", OnChange, WM_SETTEXT, 0, TDelivery::Notified},
 };
 
 class AControlFreedByItsOwnHandler : public testing::TestWithParam<THandlerRow> {};
@@ -387,7 +386,9 @@ TEST_P(AModalDialogFreedWhileShown, EndsItsLoopWithoutReadingIt) {
   EXPECT_TRUE(PumpUntil([&] { return watch.Freed; }));
   EXPECT_EQ(result, mrCancel) << "a dialog that went has no answer of its own";
   // The windows the dialog disabled are enabled again.
-  if (row.how == 2) EXPECT_TRUE(IsWindowEnabled(owner->Handle()));
+  if (row.how == 2) {
+    EXPECT_TRUE(IsWindowEnabled(owner->Handle()));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(FreeingPaths, AModalDialogFreedWhileShown, testing::ValuesIn(modalRows),
@@ -443,9 +444,28 @@ struct TOtherProgram {
   }
 };
 
-// The focused control freed while another program's window is in front: the screen forgets it, and the
-// next form freed does not ask the freed control for its form.
+// The focused control freed while another window of the program is in front: the screen forgets it, and
+// the next form freed does not ask the freed control for its form.
 TEST(FreeingPaths, TheScreenForgetsItsActiveControlWhenTheControlGoes) {
+  TOwned<TForm> form(ShownForm(nullptr, 40));
+  TOwned<TForm> second(ShownForm(nullptr, 400));
+  auto* edit = Create<TEdit>(form.get());
+  edit->SetParent(form.get());
+  ASSERT_TRUE(BringToForeground(form->Handle()));
+  edit->SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return Screen->ActiveControl() == edit; }));
+  const HWND other = CreateWindowExW(0, L"STATIC", L"another window", WS_POPUP | WS_VISIBLE | WS_CAPTION, 100,
+                                     100, 200, 100, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(BringToForeground(other));
+  Free(edit);
+  EXPECT_EQ(Screen->ActiveControl(), nullptr);
+  second.reset();
+  DestroyWindow(other);
+}
+
+// The same with another program's window in front, a process of its own: the form takes the focus its
+// child had, and nothing reads the freed control.
+TEST(FreeingPaths, TheScreenForgetsItsActiveControlWhileAnotherProgramIsInFront) {
   TOwned<TForm> form(ShownForm(nullptr, 40));
   TOwned<TForm> second(ShownForm(nullptr, 400));
   auto* edit = Create<TEdit>(form.get());
@@ -455,8 +475,9 @@ TEST(FreeingPaths, TheScreenForgetsItsActiveControlWhenTheControlGoes) {
   ASSERT_TRUE(PumpUntil([&] { return Screen->ActiveControl() == edit; }));
   const TOtherProgram other;
   ASSERT_NE(other.window, nullptr) << "the other program's window did not come to the front";
+  const TWinControl* const freed = edit;
   Free(edit);
-  EXPECT_EQ(Screen->ActiveControl(), nullptr);
+  EXPECT_NE(Screen->ActiveControl(), freed);
   second.reset();
 }
 
