@@ -222,7 +222,8 @@ def changed_since(base, sources, root, included_by):
     chosen = {s for s in sources if s in changed}
     chosen |= {user for h in lessened for user in included_by.get(h, ()) if user in sources}
     for path in sorted(reaching(lessened, included_by)):
-        if not holds_argument_comment(path):
+        # A header the change removed or renamed has no text left to hold a comment.
+        if not os.path.exists(path) or not holds_argument_comment(path):
             continue
         users = sorted(s for s in reaching({path}, included_by) if s in sources)
         if users and not chosen.intersection(users):

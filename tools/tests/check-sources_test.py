@@ -188,6 +188,16 @@ class Chosen(unittest.TestCase):
                 self.assertEqual(chosen(base, root), parsed)
 
 
+    def test_a_header_removed(self):
+        # A renamed or removed header holds nothing to read: what included it is parsed, nothing fails.
+        with tempfile.TemporaryDirectory() as d:
+            root = os.path.realpath(d)
+            base = commit(root, TREE)
+            os.remove(os.path.join(root, "lib/Span.h"))
+            self.assertEqual(chosen(base, root), ["lib/RightComment.cpp", "lib/UsesRuler.cpp", "lib/WrongComment.cpp",
+                                                  "win/RightWindow.cpp", "win/WrongWindow.cpp"])
+
+
 class Recorded(unittest.TestCase):
     """CI's default: what changed since the commit recorded as the last at which every source passed."""
 
