@@ -67,7 +67,8 @@ export ZELMO_TRANSLATOR_SERVICE_ORIGIN=https://127.0.0.1:$(sed -n 's/^service=//
 # there, the display moved there for the run. The skinned-form benchmarks run the same way: on every CPU of
 # the busy machine the never-skinned form's median moved between 3 and 16 ms from run to run, on one CPU
 # by a few per cent.
-single_cpu=(app_startup_bench skins_repaint_bench skins_all_controls_bench skins_title_show_bench)
+single_cpu=(app_startup_bench skins_repaint_bench skins_all_controls_bench skins_title_show_bench
+            skins_hostile_paint_bench)
 cpu=$(( $(nproc) - 1 ))
 stop_wine_server() {
   /usr/lib/wine/wineserver -k 2>/dev/null || true

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "skins/core/SkinSections.h"
-#include "skins/core/tests/HostileSkins.h"
 #include "skins/core/tests/win32/ProcessUse.h"
 #include "skins/core/tests/win32/SkinMessages.h"
 #include "skins/core/tests/win32/TestSkinFolder.h"
@@ -24,10 +22,12 @@
 #include "toolkit/rtl/WideConvert.h"
 #include "toolkit/tests/TempFolder.h"
 #include "tools/skins-sample/SampleMainForm.h"
+#include "tools/skins-sample/tests/HostileSkinsOnTheForm.h"
 
 namespace tk {
 namespace {
 
+using namespace hostile_form;
 using sample::TSampleMainForm;
 using skintests::kMostCpuSeconds;
 using skintests::kMostLoadBytes;
@@ -37,90 +37,13 @@ using skintests::TWorkingSetPeak;
 
 const auto kSkinUnits = SkinUnits();
 
-struct TNamedSkin {
-  std::string Name;
-  packed_skin_bytes::Bytes Packed;
-};
-
-// Every hostile shape.
-std::vector<TNamedSkin> HostileShapes() {
-  std::vector<TNamedSkin> skins;
-  for (hostile_skins::THostileSkin& shape : hostile_skins::All())
-    skins.push_back({shape.Name, std::move(shape.Packed)});
-  return skins;
-}
-
-// A skin per key of the sections' table giving it its extremes: a key added to the table is shown here
-// with no more work.
-std::vector<TNamedSkin> SectionKeySkins() {
-  std::vector<TNamedSkin> skins;
-  for (const TSectionKey& k : SectionKeyTable())
-    skins.push_back(
-        {std::string(k.Key) + " at its extremes",
-         hostile_skins::Text(hostile_skins::kGlobal + hostile_skins::SectionsWithExtremes(k.Key))});
-  return skins;
-}
-
-// A skin per extreme value, given to every skin-wide key at once: the loader's tests load each key's
-// alone, and a form painted with all of them at their extremes meets whatever each costs.
-std::vector<TNamedSkin> GlobalKeySkins() {
-  std::vector<TNamedSkin> skins;
-  for (const std::string& value : hostile_skins::ExtremeValues()) {
-    std::string text = hostile_skins::kGlobal;
-    for (const TGlobalKey& k : GlobalKeyTable()) text += std::string(k.Key) + "=" + value + "\r\n";
-    skins.push_back(
-        {"every skin-wide key=" + value.substr(0, 20), hostile_skins::Text(text + "[A]\r\nCOLOR=1\r\n")});
-  }
-  return skins;
-}
-
-// What the form's last step queued, painting included, done.
-void HandleQueuedMessages() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  GdiFlush();
-}
-
-// The pointer moved over `wnd` at screen point `at`, as the mouse moves it there.
-void HoverAt(HWND wnd, POINT at) {
-  SetCursorPos(at.x, at.y);
-  const LPARAM screen = MAKELPARAM(at.x, at.y);
-  const LRESULT hit = SendMessageW(wnd, WM_NCHITTEST, 0, screen);
-  if (hit == HTCLIENT) {
-    POINT client = at;
-    ScreenToClient(wnd, &client);
-    SendMessageW(wnd, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
-  } else {
-    SendMessageW(wnd, WM_NCMOUSEMOVE, WPARAM(hit), screen);
-  }
-  HandleQueuedMessages();
-}
-
 // The form hovered over each control and along its title bar, made larger and back, and repainted whole,
 // everything it queued done: the processor seconds it took.
 double HoverResizeAndRepaint(TSampleMainForm* form) {
   const double before = TProcessUse::Now().CpuSeconds;
-  for (const sample::TSampleWindow& w : form->Windows()) {
-    RECT r;
-    GetWindowRect(w.Wnd, &r);
-    HoverAt(w.Wnd, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-  }
-  RECT frame;
-  GetWindowRect(form->Handle(), &frame);
-  for (int x = frame.right - 8; x > frame.right - 160; x -= 20)
-    HoverAt(form->Handle(), POINT{x, frame.top + 12});
-  HoverAt(form->Handle(), POINT{frame.left - 20, frame.top - 20});
-  const int width = form->Width(), height = form->Height();
-  form->SetBounds(form->Left(), form->Top(), width + 60, height + 40);
-  HandleQueuedMessages();
-  form->SetBounds(form->Left(), form->Top(), width, height);
-  HandleQueuedMessages();
-  RedrawWindow(form->Handle(), nullptr, nullptr,
-               RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  HandleQueuedMessages();
+  HoverOverEach(form);
+  ResizeAndBack(form);
+  RepaintWhole(form);
   return TProcessUse::Now().CpuSeconds - before;
 }
 
