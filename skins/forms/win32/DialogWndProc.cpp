@@ -128,6 +128,12 @@ void TskDialogWnd::AnswerBackground(TsBackgroundInfo& info, TMessage& Message) {
 bool TskDialogWnd::HandlePaintMessage(TMessage& Message) {
   switch (Message.Msg) {
     case WM_PAINT:
+      // The children are served before the first paint is decided: a child that needs the dialog's own
+      // painting (the font dialog writes its sample there) hands it back for this paint, not the next.
+      if (!FirstEraseDone) {
+        FirstEraseDone = true;
+        InitChildControls();
+      }
       if (!PaintSuppressed) return false;
       PaintByErasing(HandledWnd, false);
       Message.Result = 0;

@@ -27,7 +27,7 @@ namespace tk::dialogtests {
 inline INT_PTR CALLBACK PlainDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
 // The system dialogs a test opens modally.
-enum class TOpened { MessageBox, OpenDialog };
+enum class TOpened { MessageBox, OpenDialog, FontDialog };
 
 // Opens `opened` and returns when it has been ended: `inspect` runs on a timer every `interval` ms
 // meanwhile, to find the dialog (FindOpenedDialog), look at it and end it.
@@ -35,6 +35,18 @@ inline void OpenModally(TOpened opened, TIMERPROC inspect, UINT interval) {
   tk::SetThreadTimer(interval, inspect);
   if (opened == TOpened::MessageBox) {
     MessageBoxW(nullptr, L"The words of a message box", L"Box", MB_OKCANCEL | MB_ICONINFORMATION);
+    return;
+  }
+  if (opened == TOpened::FontDialog) {
+    LOGFONTW font{};
+    font.lfHeight = -27;
+    font.lfCharSet = DEFAULT_CHARSET;
+    wcscpy(font.lfFaceName, L"Tahoma");
+    CHOOSEFONTW choose{};
+    choose.lStructSize = sizeof choose;
+    choose.lpLogFont = &font;
+    choose.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS;
+    ChooseFontW(&choose);
     return;
   }
   wchar_t file[MAX_PATH] = {};

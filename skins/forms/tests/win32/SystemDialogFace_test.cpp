@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@
 #include "skins/forms/win32/DialogWnd.h"
 #include "tests/support/Table.h"
 #include "toolkit/controls/ThreadTimers.h"
+#include "tools/samples/MouseInput.h"
 #include "tools/samples/PrintedPixels.h"
 
 namespace tk::dialogtests {
@@ -269,6 +271,80 @@ TEST_F(SystemDialogFace, ASystemDialogPrintsWhatItShows) {
     for (const auto& [name, rect] : box.children)
       EXPECT_EQ(differing(rect, 1), 0) << "a child of the class " << testing::PrintToString(name);
   });
+}
+
+// ---- the font dialog's sample
+
+// What the timer saw of the font dialog's sample box: the pixels of the hidden static whose place the
+// dialog writes its sample in, as the first paint left them and after a larger size was chosen and the
+// children over the box painted again; and the face the dialog answers a child's question with.
+struct TSeenSample {
+  HWND wnd = nullptr;
+  RECT place{};  // on the screen
+  TPixels opened, larger;
+  TColor face = clNone;
+};
+TSeenSample sample;
+
+TPixels SampleShown() {
+  return skintests::ScreenArea(
+      TRect{sample.place.left, sample.place.top, sample.place.right, sample.place.bottom});
+}
+
+void CALLBACK LookAtSample(HWND, UINT, UINT_PTR timer, DWORD) {
+  sample.wnd = FindOpenedDialog();
+  if (!sample.wnd) return;
+  tk::KillThreadTimer(timer);
+  constexpr int kSampleStatic = 0x444, kSizeCombo = 0x472;  // stc5 and cmb3 of the system's template
+  HWND place = GetDlgItem(sample.wnd, kSampleStatic), sizes = GetDlgItem(sample.wnd, kSizeCombo);
+  if (place && sizes) {
+    GetWindowRect(place, &sample.place);
+    skintests::PumpMessagesFor(100);
+    sample.opened = SampleShown();
+    sample.face = GetWindowBgColor(sample.wnd);
+    SendMessageW(sizes, CB_SETCURSEL, WPARAM(SendMessageW(sizes, CB_GETCOUNT, 0, 0) - 1), 0);
+    SendMessageW(sample.wnd, WM_COMMAND, MAKEWPARAM(kSizeCombo, CBN_SELCHANGE), LPARAM(sizes));
+    skintests::PumpMessagesFor(100);
+    // A hover or a focus change has the children over the box paint again by themselves.
+    for (HWND child = GetWindow(sample.wnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      RECT r{}, common{};
+      GetWindowRect(child, &r);
+      if (IsWindowVisible(child) && IntersectRect(&common, &r, &sample.place))
+        RedrawWindow(child, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    }
+    sample.larger = SampleShown();
+  }
+  PostMessageW(sample.wnd, WM_COMMAND, IDCANCEL, 0);
+}
+
+// The font dialog writes its sample in its own WM_PAINT: the skinned dialog shows the sample's letters on
+// the skin's face, in a colour that stands out from it, from its first paint and in the size chosen after.
+TEST_F(SystemDialogFace, TheFontDialogsSampleShowsOnTheSkinsFace) {
+  sample = {};
+  OpenModally(TOpened::FontDialog, &LookAtSample, 50);
+  ASSERT_NE(sample.wnd, nullptr);
+  ASSERT_FALSE(sample.opened.empty()) << "no sample box";
+  const auto lightness = [](std::uint32_t p) {
+    return int(p >> 16 & 0xFF) + int(p >> 8 & 0xFF) + int(p & 0xFF);
+  };
+  const int w = sample.place.right - sample.place.left, h = sample.place.bottom - sample.place.top;
+  // The letters: pixels far from the face in lightness, inside the box's sunken edge.
+  const auto inkOf = [&](const TPixels& shown) {
+    std::map<std::uint32_t, int> counts;
+    for (std::uint32_t p : shown) ++counts[p];
+    const std::uint32_t behind = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                                   return a.second < b.second;
+                                 })->first;
+    EXPECT_EQ(behind, SwapRB(Cardinal(ColorToRGB(sample.face))) & 0xFFFFFF) << "the face behind the sample";
+    int ink = 0;
+    for (int y = 3; y < h - 3; ++y)
+      for (int x = 3; x < w - 3; ++x)
+        ink += std::abs(lightness(shown[size_t(y * w + x)]) - lightness(behind)) > 150;
+    return ink;
+  };
+  const int opened = inkOf(sample.opened), larger = inkOf(sample.larger);
+  EXPECT_GT(opened, 40) << "readable letters of the sample as the dialog opens";
+  EXPECT_GT(larger, opened * 5 / 4) << "the larger size chosen";
 }
 
 }  // namespace
