@@ -196,6 +196,8 @@ class TskDialogWnd : public TskScrollWnd, public ISysMenuDialog {
   void WindowPosChanged(TMessage& Message);
   void AnswerBackground(TsBackgroundInfo& info, TMessage& Message);
   void CommandMessage(TMessage& Message);
+  // The children are served once, at the first paint or erase, whichever comes first.
+  void ServeChildrenOnce();
   // The manager hides dialogs with an animation.
   bool HideAnimated();
 

@@ -125,25 +125,25 @@ void TskDialogWnd::AnswerBackground(TsBackgroundInfo& info, TMessage& Message) {
   Message.Result = 1;
 }
 
+void TskDialogWnd::ServeChildrenOnce() {
+  if (FirstEraseDone) return;
+  FirstEraseDone = true;
+  InitChildControls();
+}
+
 bool TskDialogWnd::HandlePaintMessage(TMessage& Message) {
   switch (Message.Msg) {
     case WM_PAINT:
       // The children are served before the first paint is decided: a child that needs the dialog's own
       // painting (the font dialog writes its sample there) hands it back for this paint, not the next.
-      if (!FirstEraseDone) {
-        FirstEraseDone = true;
-        InitChildControls();
-      }
+      ServeChildrenOnce();
       if (!PaintSuppressed) return false;
       PaintByErasing(HandledWnd, false);
       Message.Result = 0;
       return true;
     case WM_ERASEBKGND:
       RefreshGeometry();
-      if (!FirstEraseDone) {
-        FirstEraseDone = true;
-        InitChildControls();
-      }
+      ServeChildrenOnce();
       if (!BorderWindow && Message.WParam && SkinData->CacheBitmap &&
           SkinData->CacheBitmap->Width() != DialogSize.X) {
         RECT r{};
